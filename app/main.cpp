@@ -155,7 +155,7 @@ void ShapeJson(std::string& out, int index, const zel::Shape& shape) {
   out += '}';
 }
 
-std::string DrawingJson(const zel::Drawing& drawing) {
+std::string DrawingJson(const zel::Drawing& drawing, const zel::ImportReport& report) {
   std::string out = "{\"pageCount\":";
   JsonInt(out, drawing.PageCount());
   out += ",\"pageSize\":{\"width\":";
@@ -176,8 +176,22 @@ std::string DrawingJson(const zel::Drawing& drawing) {
     }
     out += "]}";
   }
+  out += "],\"warnings\":[";
+  bool first = true;
+  for (const std::string& line : report.Lines()) {
+    if (!first) out += ',';
+    first = false;
+    JsonString(out, line);
+  }
   out += "]}\n";
   return out;
+}
+
+// What the reader of a foreign file skipped or approximated, one line each
+// on stderr; the conversion itself still counts as done.
+void PrintReport(const std::string& in, const zel::ImportReport& report) {
+  for (const std::string& line : report.Lines())
+    std::fprintf(stderr, "zel: %s: warning: %s\n", in.c_str(), line.c_str());
 }
 
 // --- Verbs ----------------------------------------------------------------------
@@ -186,8 +200,9 @@ int Info(int argc, char** argv) {
   if (argc != 3) return Fail("zel: --info takes one file: zel --info IN");
   const std::string in = argv[2];
   zel::Drawing drawing;
-  if (!(IsPicture(in) ? ReadPicture(drawing, in, {}) : zel::ImportFile(drawing, in))) return FailWith(drawing);
-  const std::string json = DrawingJson(drawing);
+  zel::ImportReport report;
+  if (!(IsPicture(in) ? ReadPicture(drawing, in, {}) : zel::ImportFile(drawing, in, &report))) return FailWith(drawing);
+  const std::string json = DrawingJson(drawing, report);
   std::fwrite(json.data(), 1, json.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
@@ -222,7 +237,9 @@ int Export(int argc, char** argv) {
   }
   if (in.empty()) return Fail("zel: --export needs an input file: zel --export OUT IN");
   zel::Drawing drawing;
-  if (!(IsPicture(in) ? ReadPicture(drawing, in, picture) : zel::ImportFile(drawing, in))) return FailWith(drawing);
+  zel::ImportReport report;
+  if (!(IsPicture(in) ? ReadPicture(drawing, in, picture) : zel::ImportFile(drawing, in, &report))) return FailWith(drawing);
+  PrintReport(in, report);
   if (IsPicture(out)) return WritePicture(drawing, out, page - 1, picture) ? 0 : FailWith(drawing);
   const auto notice = [](std::u16string_view message) { Fail(zel::ToUtf8(message)); };
   if (!zel::ExportFile(drawing, out, page - 1, -1, -1, notice)) return FailWith(drawing);

@@ -2,7 +2,10 @@
 
 #include "docformat/pdf_reader.h"
 #include "docformat/pdf_writer.h"
+#include "interchange/converter.h"
 #include "interchange/safe_save.h"
+
+#include <memory>
 
 namespace zel {
 
@@ -46,12 +49,21 @@ std::u16string_view NotAvailable(Format f, bool forExport) {
   }
 }
 
-bool ConverterBuilt(Format f) { return f == Format::kNative; }
+// The converter of an interchange format, or null when this build has none.
+std::unique_ptr<Converter> MakeConverter(Format f) {
+  switch (f) {
+    default:
+      return nullptr;
+  }
+}
 
 }  // namespace
 
-bool ImportFile(Drawing& drawing, const std::string& path) {
+bool ImportFile(Drawing& drawing, const std::string& path, ImportReport* report) {
   drawing.SetLastError(u"");
+  ImportReport scratch;
+  ImportReport& notes = report ? *report : scratch;
+  notes.Clear();
   if (path.size() < 4) return drawing.Fail(kFailedToOpen);
   bool ok = false;
   const Format format = FormatOf(path, false);
@@ -62,7 +74,11 @@ bool ImportFile(Drawing& drawing, const std::string& path) {
     case Format::kNone:
       break;
     default:
-      drawing.SetLastError(NotAvailable(format, false));
+      if (std::unique_ptr<Converter> converter = MakeConverter(format)) {
+        ok = converter->Read(path, drawing, notes);
+      } else {
+        drawing.SetLastError(NotAvailable(format, false));
+      }
       break;
   }
   drawing.RenumberGroups();
@@ -70,14 +86,18 @@ bool ImportFile(Drawing& drawing, const std::string& path) {
   return ok;
 }
 
-bool ExportFile(Drawing& drawing, const std::string& path, int page, int /*maxWidth*/, int /*maxHeight*/,
+bool ExportFile(Drawing& drawing, const std::string& path, int page, int maxWidth, int maxHeight,
                 const NoticeHandler& notice) {
   drawing.SetLastError(u"");
   if (path.size() < 4) return drawing.Fail(kFailedToSave);
   drawing.RenumberGroups();
   const Format format = FormatOf(path, true);
   if (format == Format::kNone) return drawing.Fail(kFailedToOpen);
-  if (!ConverterBuilt(format)) return drawing.Fail(NotAvailable(format, true));
+  std::unique_ptr<Converter> converter;
+  if (format != Format::kNative) {
+    converter = MakeConverter(format);
+    if (!converter) return drawing.Fail(NotAvailable(format, true));
+  }
   if (format != Format::kNative && drawing.PageCount() > 1 && notice) notice(kSinglePageNotice);
   if (page >= drawing.PageCount()) page = drawing.PageCount() - 1;
 
@@ -88,7 +108,7 @@ bool ExportFile(Drawing& drawing, const std::string& path, int page, int /*maxWi
       case Format::kNative:
         return SavePdf(temp, drawing);
       default:
-        return false;
+        return converter->Write(temp, drawing, page, maxWidth, maxHeight);
     }
   });
   if (!ok) return drawing.Fail(kFailedToOpen);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "interchange/import_report.h"
 #include "model/drawing.h"
 
 namespace zel {
@@ -22,8 +23,10 @@ inline constexpr std::u16string_view kSinglePageNotice =
 using NoticeHandler = std::function<void(std::u16string_view message)>;
 
 // Reads the file into the drawing. False with the drawing's last-error text
-// set on failure; group ids are renumbered compactly either way.
-[[nodiscard]] bool ImportFile(Drawing& drawing, const std::string& path);
+// set on failure; group ids are renumbered compactly either way. When
+// `report` is given it receives what the reader of a foreign file skipped
+// or approximated (it is cleared first).
+[[nodiscard]] bool ImportFile(Drawing& drawing, const std::string& path, ImportReport* report = nullptr);
 
 // Writes the drawing to the file: the whole document for ".pdf" and ".tpl",
 // page `page` (zero-based, clamped to the last page) for the single-page
