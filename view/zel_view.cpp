@@ -57,7 +57,7 @@ void CZelView::PostInitialFit() {
 }
 
 void CZelView::OnInitialUpdate() {
-  if (drawing()) undo_.Attach(drawing(), &selection_, &currentPage_);
+  if (drawing()) editor_.Attach(drawing(), &selection_, &currentPage_);
   // The posted command inverts the flag back and applies the stored state
   // together with its scroll ranges.
   prefs_.showScrollBars = !prefs_.showScrollBars;
@@ -71,7 +71,7 @@ void CZelView::ResetToInitialState() {
   selection_.clear();
   currentPage_ = 0;
   if (drawing()) {
-    undo_.Attach(drawing(), &selection_, &currentPage_);
+    editor_.Attach(drawing(), &selection_, &currentPage_);
     ActivateTool(kPanTool);
     PostInitialFit();
   }

@@ -124,10 +124,7 @@ void CZelView::AddPath(SubPath nodes, bool open) {
   path->brushStyle = open ? kBrushNull : style_.brushStyle;
   shape->fillColor = style_.fillColor;
   shape->pageIndex = currentPage_;
-  shape->UpdateBounds();
-  (void)undo_.RecordAdd(true, 1);
-  d->Add(std::move(shape));
-  MarkModified();
+  if (editor_.AddShape(std::move(shape))) MarkModified();
 }
 
 void CZelView::PlaceText() {

@@ -255,8 +255,10 @@ TEST(UndoActions, JoinRecordsOnlyWhenItActs) {
     EXPECT_EQ(s.history.UndoCount(), 0u);
     EXPECT_EQ(s.drawing.Count(), 3);
   }
-  EXPECT_FALSE(s.history.RecordBreakApart(true, 0));
-  EXPECT_FALSE(s.history.RecordDeletePage(true, 0, 1));  // a single page
+  s.selection = {0};
+  EXPECT_FALSE(s.history.BreakApart());  // a text
+  EXPECT_FALSE(s.history.DeletePage(0));  // a single page
+  EXPECT_EQ(s.history.UndoCount(), 0u);
 }
 
 TEST(UndoActions, ANewEditClearsRedoButReplaysDoNot) {
@@ -338,8 +340,7 @@ TEST(UndoBound, OldestStepsGoFirst) {
   const size_t fits = kUndoStackLimit / record;
   ASSERT_EQ(fits, 4u);
   for (ColorRef step = 1; step <= 10; ++step) {
-    s.history.RecordChange(true, {0});
-    s.drawing.GetShape(0)->fillColor = step;
+    s.ChangeCmd({0}, [&](Drawing& d) { d.GetShape(0)->fillColor = step; });
     EXPECT_LE(s.history.UndoBytes(), kUndoStackLimit);
     EXPECT_EQ(s.history.UndoCount(), std::min<size_t>(step, fits));
   }
@@ -361,7 +362,7 @@ TEST(UndoBound, HoldsForRecordsOfAnySize) {
     for (size_t size : sizes) {
       s.drawing.RemoveAll();
       s.drawing.Add(Heavy(static_cast<ColorRef>(size), size));
-      s.history.RecordChange(true, {0});
+      s.ChangeCmd({0}, [](Drawing&) {});
       // Over the bound only while a single step is larger than the bound.
       EXPECT_TRUE(s.history.UndoBytes() <= kUndoStackLimit || s.history.UndoCount() == 1)
           << size;

@@ -37,11 +37,11 @@ class SelectToolTest : public ToolTest {
   // The change is one undo step: undo gives back the bounds, redo the new ones.
   void ExpectOneStep(int i, const RectF& original) {
     const RectF changed = shape(i).bounds;
-    const size_t steps = view->undo().UndoCount();
-    ASSERT_TRUE(view->undo().Undo());
-    EXPECT_EQ(view->undo().UndoCount(), steps - 1);
+    const size_t steps = view->editor().UndoCount();
+    ASSERT_TRUE(view->editor().Undo());
+    EXPECT_EQ(view->editor().UndoCount(), steps - 1);
     ExpectBounds(i, original.xmin, original.xmax, original.ymin, original.ymax, 0.01f);
-    ASSERT_TRUE(view->undo().Redo());
+    ASSERT_TRUE(view->editor().Redo());
     ExpectBounds(i, changed.xmin, changed.xmax, changed.ymin, changed.ymax, 0.01f);
   }
 
@@ -56,7 +56,7 @@ TEST_F(SelectToolTest, TapPicksAShapeAndEmptySpaceDropsTheSelection) {
   EXPECT_EQ(view->selection(), Selection{b});
   Tap({200, 20});
   EXPECT_TRUE(view->selection().empty());
-  EXPECT_EQ(view->undo().UndoCount(), 0u);
+  EXPECT_EQ(view->editor().UndoCount(), 0u);
   EXPECT_FALSE(host.captured);
 }
 
@@ -101,7 +101,7 @@ TEST_F(SelectToolTest, DraggingAShapeMovesItAsOneUndoStep) {
   ExpectBounds(b, -20, 20, -34, 6);  // untouched
   EXPECT_EQ(view->selection(), Selection{a});
   EXPECT_TRUE(doc.IsModified());
-  EXPECT_EQ(view->undo().UndoCount(), 1u);
+  EXPECT_EQ(view->editor().UndoCount(), 1u);
   ExpectOneStep(a, original);
 }
 
@@ -120,7 +120,7 @@ TEST_F(SelectToolTest, ReleasingAMoveWhereItStartedChangesNothing) {
   view->OnStylusMove(0, {40, 30});
   view->OnStylusUp(0, {40, 30});
   ExpectBounds(a, -100, -60, -114, -94);
-  EXPECT_EQ(view->undo().UndoCount(), 0u);
+  EXPECT_EQ(view->editor().UndoCount(), 0u);
   EXPECT_FALSE(doc.IsModified());
 }
 
@@ -133,14 +133,14 @@ TEST_F(SelectToolTest, CtrlDragCopiesLeavingTheOriginalAndTheClipboard) {
   ExpectBounds(a, -100, -60, -114, -94);
   ExpectBounds(2, -100, -60, -54, -34);
   EXPECT_EQ(view->selection(), Selection{2});
-  EXPECT_EQ(view->undo().UndoCount(), 1u);
-  ASSERT_TRUE(view->undo().Undo());
+  EXPECT_EQ(view->editor().UndoCount(), 1u);
+  ASSERT_TRUE(view->editor().Undo());
   EXPECT_EQ(drawing().Count(), 2);
-  ASSERT_TRUE(view->undo().Redo());
+  ASSERT_TRUE(view->editor().Redo());
   ASSERT_EQ(drawing().Count(), 3);
   ExpectBounds(2, -100, -60, -54, -34);
   // After an undo takes the copy away again, the next press starts afresh.
-  ASSERT_TRUE(view->undo().Undo());
+  ASSERT_TRUE(view->editor().Undo());
   Drag({40, 30}, {45, 30});
   EXPECT_EQ(view->selection(), Selection{a});
   ExpectBounds(a, -95, -55, -114, -94);

@@ -19,9 +19,9 @@ class CreatingTools : public ToolTest {};
 void ExpectUndoRedo(CZelView& view, Drawing& d) {
   const int count = d.Count();
   const RectF before = d.GetShape(count - 1)->bounds;
-  ASSERT_TRUE(view.undo().Undo());
+  ASSERT_TRUE(view.editor().Undo());
   EXPECT_EQ(d.Count(), count - 1);
-  ASSERT_TRUE(view.undo().Redo());
+  ASSERT_TRUE(view.editor().Redo());
   ASSERT_EQ(d.Count(), count);
   const RectF after = d.GetShape(count - 1)->bounds;
   EXPECT_FLOAT_EQ(after.xmin, before.xmin);
@@ -103,7 +103,7 @@ TEST_F(CreatingTools, ReleasingWhereThePressStartedCreatesNothing) {
     Drag({50, 50}, {50, 50});
   }
   EXPECT_EQ(drawing().Count(), 0);
-  EXPECT_EQ(view->undo().UndoCount(), 0u);
+  EXPECT_EQ(view->editor().UndoCount(), 0u);
   EXPECT_FALSE(doc.IsModified());
 }
 
@@ -249,9 +249,9 @@ TEST_F(CreatingTools, TextCommandPlacesANewSelectedTextOrGoesBackWhenCancelled) 
   EXPECT_NEAR(s.bounds.xmin, -110.0f, 0.01f);
   EXPECT_NEAR(s.bounds.ymin, -124.0f, 0.01f);
   EXPECT_TRUE(doc.IsModified());
-  ASSERT_TRUE(view->undo().Undo());
+  ASSERT_TRUE(view->editor().Undo());
   EXPECT_EQ(drawing().Count(), 0);
-  ASSERT_TRUE(view->undo().Redo());
+  ASSERT_TRUE(view->editor().Redo());
   EXPECT_EQ(drawing().Count(), 1);
 }
 
