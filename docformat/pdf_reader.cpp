@@ -263,6 +263,12 @@ bool DocumentReader::Read() {
   for (int p = 0; p < pages && ok; ++p) ok = ReadContent(p);
   if (ok) ReadGroups();
   ConvertFromPoints(drawing_);
+  // A number that left the float range in mm/10 would make a shape the
+  // undo history cannot store: such a shape never enters the drawing.
+  std::vector<int> outOfRange;
+  for (int i = 0; i < drawing_.Count(); ++i)
+    if (!drawing_.GetShape(i)->IsFinite()) outOfRange.push_back(i);
+  drawing_.RemoveList(outOfRange);
   return ok;
 }
 

@@ -90,7 +90,6 @@ bool ExportFile(Drawing& drawing, const std::string& path, int page, int maxWidt
                 const NoticeHandler& notice) {
   drawing.SetLastError(u"");
   if (path.size() < 4) return drawing.Fail(kFailedToSave);
-  drawing.RenumberGroups();
   const Format format = FormatOf(path, true);
   if (format == Format::kNone) return drawing.Fail(kFailedToOpen);
   std::unique_ptr<Converter> converter;
@@ -107,8 +106,14 @@ bool ExportFile(Drawing& drawing, const std::string& path, int page, int maxWidt
     switch (format) {
       case Format::kNative:
         return SavePdf(temp, drawing);
-      default:
-        return converter->Write(temp, drawing, page, maxWidth, maxHeight);
+      default: {
+        // Saving never changes the document: the undo history names groups
+        // by the ids they have, so the writer gets a renumbered copy.
+        Drawing copy;
+        copy.CopyFrom(drawing);
+        copy.RenumberGroups();
+        return converter->Write(temp, copy, page, maxWidth, maxHeight);
+      }
     }
   });
   if (!ok) return drawing.Fail(kFailedToOpen);

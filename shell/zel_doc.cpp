@@ -8,6 +8,7 @@
 #include "interchange/file_dispatch.h"
 #include "interchange/picture/bitmap_export.h"
 #include "interchange/picture/picture_import.h"
+#include "interchange/picture/picture_paths.h"
 #include "shell/app_directory.h"
 #include "shell/file_filters.h"
 #include "shell/shell_settings.h"
@@ -88,6 +89,7 @@ void CZelDoc::SetModifiedFlag(bool modified) {
 
 void CZelDoc::SetPathName(const std::string& path, std::u16string title) {
   pathName_ = path;
+  proposedName_.clear();
   title_ = std::move(title);
   ui_.DocumentTitleChanged();
 }
@@ -136,6 +138,9 @@ bool CZelDoc::OnOpenDocument(const std::string& path) {
 
 bool CZelDoc::SaveModified() {
   if (questionOpen_) return false;
+  // A path still being placed belongs to this drawing: finished now, it is
+  // covered by the question and never lands in the next document.
+  if (view_) view_->FinishPendingEdit();
   if (!modified_) return true;
   FlagGuard open(questionOpen_);
   const std::u16string name = pathName_.empty() ? title_ : Utf16FromUtf8(pathName_);
@@ -163,7 +168,14 @@ bool CZelDoc::OpenDocumentFile(const std::string& path) {
   if (!SaveModified()) return false;
   WaitCursor wait(ui_);
   const bool ok = OnOpenDocument(path);
-  if (ok) SetPathName(path, Utf16FromUtf8(FileNameOf(path)));
+  if (ok && IsBitmapPath(path)) {
+    // A drawing made from a picture is untitled, as after New: no writer
+    // takes the picture's extension. Save proposes its name as a document.
+    SetPathName("", std::u16string(kUntitled));
+    proposedName_ = Utf16FromUtf8(ReplaceExtension(FileNameOf(path), "pdf"));
+  } else if (ok) {
+    SetPathName(path, Utf16FromUtf8(FileNameOf(path)));
+  }
   newDocument_ = !ok;
   if (view_) view_->ResetToInitialState();
   return ok;
@@ -176,7 +188,8 @@ bool CZelDoc::SaveCommand() {
 
 bool CZelDoc::SaveAsCommand() {
   std::string path;
-  if (!ui_.FileDialog(FileDialogKind::kSave, title_, kSaveAsFilter, 0, path)) return false;
+  const std::u16string& proposed = proposedName_.empty() ? title_ : proposedName_;
+  if (!ui_.FileDialog(FileDialogKind::kSave, proposed, kSaveAsFilter, 0, path)) return false;
   if (!IsBitmapPath(path)) return SaveDocumentTo(path, -1, -1);
   // A picture is a copy of one page: the document keeps its name and flag.
   WaitCursor wait(ui_);

@@ -607,10 +607,11 @@ void SelectTool::StylusUp(uint32_t flags, IntPoint p) {
   p = view_->SnapPoint(p);
   bool properties = false;
   if (pressed_) {
+    // The band is erased where the last move drew it, before the release
+    // point becomes the last point.
+    if (dragMode_ == kBand) DrawFocusBand();
     Tool::StylusUp(flags, p);
     if (dragMode_ == kBand) {
-      // The band stays where the last move left it.
-      DrawFocusBand();
       ApplyBand();
     } else if (p == downPoint_) {
       if (selected_.size() == 1) {
@@ -647,6 +648,13 @@ void SelectTool::Commit() {
 
 void SelectTool::DoubleTap(uint32_t /*flags*/, IntPoint p) {
   if (Distance(p, downPoint_) <= kPickDistance && !selected_.empty()) view_->host().PostCommand(cmd::kProperties);
+}
+
+void SelectTool::CancelPress() {
+  Tool::CancelPress();
+  dragMode_ = kBand;
+  dragTransform_ = Transform();
+  snapshot_.reset();
 }
 
 void SelectTool::Activate() {

@@ -7,6 +7,7 @@
 #include "render/page_paint.h"
 #include "render/surface.h"
 #include "view/command_ids.h"
+#include "view/tool.h"
 
 namespace zel {
 
@@ -68,6 +69,10 @@ void CZelView::OnInitialUpdate() {
 }
 
 void CZelView::ResetToInitialState() {
+  // What the tools held belonged to the previous drawing.
+  EnsureTools();
+  for (auto& tool : tools_)
+    if (tool) tool->DropPending();
   selection_.clear();
   currentPage_ = 0;
   if (drawing()) {

@@ -113,6 +113,12 @@ class CZelView {
   void OnStylusMove(uint32_t flags, IntPoint p);
   void OnStylusUp(uint32_t flags, IntPoint p);
   void OnDoubleTap(uint32_t flags, IntPoint p);
+  // Another window took the stylus capture: the press in progress is
+  // cancelled and its feedback erased.
+  void OnCaptureLost();
+  // Finishes what the current tool holds across presses into the drawing
+  // (before the document replaces or drops it).
+  void FinishPendingEdit();
   // The tool object of an id, null for an id without one.
   Tool* GetTool(int id);
   Tool* CurrentToolObject() { return GetTool(currentTool_); }

@@ -403,3 +403,54 @@ TEST(UndoBound, AStepLargerThanTheBoundIsKeptAlone) {
 
 }  // namespace
 }  // namespace zel
+
+namespace zel {
+namespace {
+
+// Numbers the record reader refuses never get into the drawing: a transform
+// that would carry a shape out of the finite numbers is refused, so a later
+// step holding the shape can always be replayed.
+TEST(UndoFinite, ATransformToInfinityIsRefusedAndLaterStepsStillReplay) {
+  Session s;
+  s.drawing.Add(Rect(1, 0, 0));
+  s.drawing.Add(Rect(2, 200, 0));
+  s.selection = {0, 1};
+  Transform huge;
+  huge.Scale(1e38f, 1e38f);
+  EXPECT_FALSE(s.history.TransformSelection(huge));
+  EXPECT_EQ(s.history.UndoCount(), 0u);
+  ASSERT_TRUE(s.drawing.GetShape(0)->IsFinite());
+  s.selection = {0, 1};
+  s.DeleteCmd();
+  ASSERT_EQ(s.drawing.Count(), 0);
+  ASSERT_TRUE(s.history.Undo());
+  EXPECT_EQ(Tags(s.drawing), (std::vector<ColorRef>{1, 2}));
+}
+
+TEST(UndoFinite, AShapeWithANonFiniteNumberIsNotAdded) {
+  Session s;
+  auto shape = Rect(1, 0, 0);
+  shape->path()->subPaths[0][2].anchor.x = std::nanf("");
+  s.AddShapeCmd(std::move(shape));
+  EXPECT_EQ(s.drawing.Count(), 0);
+  EXPECT_EQ(s.history.UndoCount(), 0u);
+}
+
+// A step that cannot be read back (here a shape that got a NaN past every
+// check) changes nothing and stays where it was.
+TEST(UndoFinite, AStepThatCannotBeReplayedAppliesNotAtAll) {
+  Session s;
+  s.drawing.Add(Rect(1, 0, 0));
+  s.drawing.Add(Rect(2, 200, 0));
+  s.drawing.GetShape(1)->path()->subPaths[0][1].anchor.y = std::nanf("");
+  s.selection = {0, 1};
+  s.DeleteCmd();
+  ASSERT_EQ(s.drawing.Count(), 0);
+  EXPECT_FALSE(s.history.Undo());
+  EXPECT_EQ(s.history.UndoCount(), 1u);
+  EXPECT_EQ(s.history.RedoCount(), 0u);
+  EXPECT_EQ(s.drawing.Count(), 0);
+}
+
+}  // namespace
+}  // namespace zel

@@ -231,6 +231,38 @@ TEST_F(SelectToolTest, MarksAreDrawnOnThePaintAndErasedForADrag) {
   EXPECT_EQ(tool().dragMode(), SelectTool::kBand);
 }
 
+// The band is erased where it was last drawn, also when the release point
+// differs from the last move: no dotted frame is left behind.
+TEST_F(SelectToolTest, TheBandIsErasedWhereItWasDrawn) {
+  const std::vector<uint8_t> clean = view->windowPixels()->bits;
+  view->OnStylusDown(0, {160, 20});
+  view->OnStylusMove(0, {200, 60});
+  ASSERT_NE(view->windowPixels()->bits, clean);
+  view->OnStylusUp(0, {220, 90});
+  EXPECT_TRUE(view->selection().empty());
+  EXPECT_EQ(view->windowPixels()->bits, clean);
+}
+
+// Another window taking the capture mid-drag cancels the drag: the tool
+// follows no button-less moves and the release changes nothing.
+TEST_F(SelectToolTest, LosingTheCaptureCancelsTheDrag) {
+  view->OnStylusDown(0, {40, 30});
+  view->OnStylusMove(0, {70, 60});
+  host.invalidations = 0;
+  view->OnCaptureLost();
+  EXPECT_FALSE(host.captured);
+  EXPECT_FALSE(tool().pressed());
+  EXPECT_GT(host.invalidations, 0);
+  host.PaintUntilSettled(*view);
+  const std::vector<uint8_t> repainted = view->windowPixels()->bits;
+  view->OnStylusMove(0, {90, 80});
+  view->OnStylusUp(0, {90, 80});
+  EXPECT_EQ(view->windowPixels()->bits, repainted);
+  ExpectBounds(a, -100, -60, -114, -94);
+  EXPECT_EQ(view->editor().UndoCount(), 0u);
+  EXPECT_EQ(tool().dragMode(), SelectTool::kBand);
+}
+
 TEST_F(SelectToolTest, DoubleTapOnTheSelectionAsksForProperties) {
   Tap({40, 30});
   host.posted.clear();

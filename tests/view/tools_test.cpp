@@ -121,6 +121,28 @@ TEST_F(CreatingTools, RubberBandIsDrawnInExclusiveOrAndErasedAtTheRelease) {
   EXPECT_GT(host.invalidations, 0);
 }
 
+// Losing the capture mid-drag ends the press: the band is erased by a
+// repaint, later moves draw nothing and the release creates nothing.
+TEST_F(CreatingTools, LosingTheCaptureCancelsTheRubberBand) {
+  for (int command : {cmd::kToolRectangle, cmd::kToolDraw}) {
+    SCOPED_TRACE(command);
+    view->OnCommand(command);
+    Repaint();
+    const std::vector<uint8_t> clean = view->windowPixels()->bits;
+    view->OnStylusDown(0, {10, 20});
+    view->OnStylusMove(0, {60, 50});
+    view->OnStylusMove(0, {90, 30});
+    view->OnCaptureLost();
+    EXPECT_FALSE(host.captured);
+    host.PaintUntilSettled(*view);
+    EXPECT_EQ(view->windowPixels()->bits, clean);
+    view->OnStylusMove(0, {100, 80});
+    view->OnStylusUp(0, {100, 80});
+    EXPECT_EQ(view->windowPixels()->bits, clean);
+    EXPECT_EQ(drawing().Count(), 0);
+  }
+}
+
 TEST_F(CreatingTools, FreehandStrokeIsFittedIntoAFewBezierSegments) {
   view->OnCommand(cmd::kToolDraw);
   view->style().brushStyle = kBrushNull;
