@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "interchange/file_dispatch.h"
+#include "interchange/file_kind.h"
 #include "interchange/picture/bitmap_export.h"
 #include "interchange/picture/picture_import.h"
 #include "interchange/picture/picture_paths.h"
@@ -23,17 +24,6 @@ namespace {
 
 constexpr std::u16string_view kTemplateExists = u"Template exists - do you want to replace the existing template?";
 constexpr std::u16string_view kFileExists = u"File exists - do you want to replace the existing file?";
-
-std::string LowerTail(std::string_view path, size_t n) {
-  std::string tail(path.substr(path.size() - n));
-  for (char& c : tail)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return tail;
-}
-
-bool EndsWithNoCase(std::string_view path, std::string_view ext) {
-  return path.size() >= ext.size() && LowerTail(path, ext.size()) == ext;
-}
 
 bool FileExists(const std::string& path) {
   struct stat st{};
@@ -70,16 +60,9 @@ CZelDoc::CZelDoc(DocumentUi& ui, SettingsStore& settings, std::string appDirecto
       appDirectory_(std::move(appDirectory)),
       writer_(WriteThroughDispatch) {}
 
-bool CZelDoc::IsBitmapPath(std::string_view path) {
-  if (path.size() < 4) return false;
-  for (std::string_view ext : {".bmp", ".jpg", ".jpeg", ".gif", ".png", ".2bp"})
-    if (EndsWithNoCase(path, ext)) return true;
-  return false;
-}
+bool CZelDoc::IsBitmapPath(std::string_view path) { return zel::IsBitmapPath(path); }
 
-bool CZelDoc::IsWholeDocumentFormat(std::string_view path) {
-  return EndsWithNoCase(path, ".pdf") || EndsWithNoCase(path, ".tpl");
-}
+bool CZelDoc::IsWholeDocumentFormat(std::string_view path) { return IsWholeDocumentPath(path); }
 
 void CZelDoc::SetModifiedFlag(bool modified) {
   if (modified_ == modified) return;
@@ -220,15 +203,15 @@ bool CZelDoc::SaveDocumentTo(const std::string& path, int emfWidth, int emfHeigh
   std::string target = path;
   bool takeName = true;
   if (path.size() > 4) {
-    const std::string ext = LowerTail(path, 4);
-    if (ext == ".tpl") {
+    const FileKind kind = DrawingKindOf(path, true);
+    if (kind == FileKind::kTemplate) {
       // Templates live in their own folder, whatever folder was chosen.
       const std::string folder = appDirectory_ + "/Templates";
       MakeFolders(folder, 0755);
       target = folder + "/" + FileNameOf(path);
       if (FileExists(target) && ui_.MessageBox(kTemplateExists, MB_YESNO | MB_ICONQUESTION) == IDNO) return false;
       takeName = false;
-    } else if (ext == ".plt") {
+    } else if (kind == FileKind::kHpgl) {
       takeName = false;
     }
   }
