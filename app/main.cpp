@@ -4,8 +4,10 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "interchange/file_dispatch.h"
+#include "interchange/file_kind.h"
 #include "interchange/picture/bitmap_export.h"
 #include "interchange/picture/picture_import.h"
 #include "model/drawing.h"
@@ -34,20 +36,31 @@ int Fail(std::string_view message) {
   return 1;
 }
 
-int FailWith(const zel::Drawing& drawing) { return Fail(zel::ToUtf8(drawing.LastError())); }
-
-bool HasExtension(std::string_view path, std::initializer_list<std::string_view> extensions) {
-  for (std::string_view ext : extensions) {
-    if (path.size() < ext.size()) continue;
-    std::string tail(path.substr(path.size() - ext.size()));
-    for (char& c : tail) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (tail == ext) return true;
-  }
-  return false;
+// Messages about a file take the usual form "zel: PATH: message".
+int FailAt(std::string_view path, std::string_view message) {
+  return Fail("zel: " + std::string(path) + ": " + std::string(message));
 }
 
-bool IsPicture(std::string_view path) {
-  return HasExtension(path, {".bmp", ".jpg", ".jpeg", ".gif", ".png", ".2bp"});
+int FailWith(std::string_view path, const zel::Drawing& drawing) {
+  return FailAt(path, zel::ToUtf8(drawing.LastError()));
+}
+
+bool IsPicture(std::string_view path) { return zel::IsBitmapPath(path); }
+
+// An extension no reader (or writer) takes is named, with those that are.
+bool CheckExtension(const std::string& path, bool forExport) {
+  if (IsPicture(path) || zel::DrawingKindOf(path, forExport) != zel::FileKind::kNone) return true;
+  std::vector<std::string> taken = zel::DrawingExtensions(forExport);
+  for (std::string_view ext : forExport ? zel::PictureOutExtensions() : zel::PictureInExtensions())
+    taken.emplace_back(ext);
+  std::string list;
+  for (const std::string& ext : taken) list += (list.empty() ? "" : ", ") + ext;
+  const std::string ext = zel::LowerExtension(path);
+  const char* verb = forExport ? "writes" : "reads";
+  FailAt(path, (ext.empty() ? std::string("a name without an extension names no format")
+                            : "\"" + ext + "\" is not a format zel " + verb) +
+                   "; zel " + verb + " " + list);
+  return false;
 }
 
 // --- Pictures -------------------------------------------------------------------
@@ -201,7 +214,8 @@ int Info(int argc, char** argv) {
   const std::string in = argv[2];
   zel::Drawing drawing;
   zel::ImportReport report;
-  if (!(IsPicture(in) ? ReadPicture(drawing, in, {}) : zel::ImportFile(drawing, in, &report))) return FailWith(drawing);
+  if (!CheckExtension(in, false)) return 1;
+  if (!(IsPicture(in) ? ReadPicture(drawing, in, {}) : zel::ImportFile(drawing, in, &report))) return FailWith(in, drawing);
   const std::string json = DrawingJson(drawing, report);
   std::fwrite(json.data(), 1, json.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;
@@ -236,13 +250,14 @@ int Export(int argc, char** argv) {
     }
   }
   if (in.empty()) return Fail("zel: --export needs an input file: zel --export OUT IN");
+  if (!CheckExtension(out, true) || !CheckExtension(in, false)) return 1;
   zel::Drawing drawing;
   zel::ImportReport report;
-  if (!(IsPicture(in) ? ReadPicture(drawing, in, picture) : zel::ImportFile(drawing, in, &report))) return FailWith(drawing);
+  if (!(IsPicture(in) ? ReadPicture(drawing, in, picture) : zel::ImportFile(drawing, in, &report))) return FailWith(in, drawing);
   PrintReport(in, report);
-  if (IsPicture(out)) return WritePicture(drawing, out, page - 1, picture) ? 0 : FailWith(drawing);
-  const auto notice = [](std::u16string_view message) { Fail(zel::ToUtf8(message)); };
-  if (!zel::ExportFile(drawing, out, page - 1, -1, -1, notice)) return FailWith(drawing);
+  if (IsPicture(out)) return WritePicture(drawing, out, page - 1, picture) ? 0 : FailWith(out, drawing);
+  const auto notice = [&out](std::u16string_view message) { FailAt(out, zel::ToUtf8(message)); };
+  if (!zel::ExportFile(drawing, out, page - 1, -1, -1, notice)) return FailWith(out, drawing);
   return 0;
 }
 

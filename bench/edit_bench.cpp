@@ -7,7 +7,7 @@
 
 #include "model/drawing.h"
 #include "model/edit_ops.h"
-#include "model/undo_manager.h"
+#include "model/drawing_editor.h"
 
 namespace zel {
 namespace {
@@ -38,7 +38,7 @@ void BM_SelectAllMoveUndoRedo(benchmark::State& state) {
   Fill(d, kShapes);
   Selection sel;
   int page = 0;
-  UndoManager history;
+  DrawingEditor history;
   history.Attach(&d, &sel, &page);
   double selectMs = 0, moveMs = 0, undoMs = 0, redoMs = 0;
   for (auto _ : state) {
@@ -49,8 +49,7 @@ void BM_SelectAllMoveUndoRedo(benchmark::State& state) {
     t0 = Clock::now();
     Transform move;
     move.Translate(-12.0f, -7.5f);
-    history.RecordTransform(true, sel, move);
-    TransformSelection(d, sel, move);
+    history.TransformSelection(move);
     moveMs += Ms(t0);
 
     t0 = Clock::now();
@@ -75,7 +74,7 @@ void BM_DeleteUndo50k(benchmark::State& state) {
   Fill(d, kShapes);
   Selection sel;
   int page = 0;
-  UndoManager history;
+  DrawingEditor history;
   history.Attach(&d, &sel, &page);
   Selection every;  // every other shape: 50,000 runs of one
   for (int i = kShapes - 1; i >= 0; i -= 2) every.push_back(i);
@@ -84,8 +83,7 @@ void BM_DeleteUndo50k(benchmark::State& state) {
   for (auto _ : state) {
     sel = every;
     auto t0 = Clock::now();
-    history.RecordDelete(true, sel);
-    Delete(d, sel);
+    history.DeleteSelection();
     deleteMs += Ms(t0);
     recordBytes = history.UndoBytes();
 

@@ -8,6 +8,7 @@
 #include "docformat/flate.h"
 #include "docformat/font_names.h"
 #include "docformat/pdf_cursor.h"
+#include "docformat/pdf_markers.h"
 #include "docformat/pdf_reader_p.h"
 #include "docformat/pdf_text.h"
 #include "docformat/rgb_samples.h"
@@ -16,7 +17,6 @@ namespace zel {
 
 namespace {
 
-constexpr int kFontResourceBase = 13;
 constexpr float kRadToDeg = 57.2958f;  // 0x42652EE0
 // Pictures larger than this many sample bytes are not read.
 constexpr uint64_t kMaxSampleBytes = uint64_t(1) << 31;
@@ -54,7 +54,7 @@ void DocumentReader::ReadContentLines(std::string_view data, int page) {
     if (line == "endobj") break;
     const std::string_view op = OperatorOf(line);
     if (op == "BDC") {
-      ReadText(data, &pos, Contains(line, "/InPathText") ? kTextParagraph : kTextArtistic, page);
+      ReadText(data, &pos, Contains(line, kParagraphTextTag) ? kTextParagraph : kTextArtistic, page);
       continue;
     }
     if (op == "Do") {

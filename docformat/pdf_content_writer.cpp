@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "docformat/pdf_markers.h"
 #include "docformat/pdf_text.h"
 #include "docformat/pdf_writer_p.h"
 #include "model/text_layout.h"
@@ -222,7 +223,7 @@ void AppendTextContent(std::string& s, const Shape& shape, const TextContent& mo
       Fixed(s, m[i], 4);
     }
   };
-  s += paragraph ? "/InPathText<</Matrix [" : "/PointText<</Matrix [";
+  s += paragraph ? std::string(kParagraphTextTag) + "<</Matrix [" : "/PointText<</Matrix [";
   matrix(c, -sn, sn, c);
   s += "]/Vertical false >> BDC\r\n";
   if (paragraph) {

@@ -10,6 +10,7 @@
 #include "docformat/flate.h"
 #include "docformat/page_tree.h"
 #include "docformat/pdf_cursor.h"
+#include "docformat/pdf_markers.h"
 #include "docformat/pdf_reader_p.h"
 #include "docformat/pdf_text.h"
 #include "docformat/pdf_units.h"
@@ -18,7 +19,6 @@ namespace zel {
 
 namespace {
 
-constexpr std::string_view kCreator = "%Created by Orvane Draw";
 // How far searches for a keyword of an object run from its start.
 constexpr int64_t kObjectWindow = 1000;
 // Deflate expands at most 1032-fold; more output than that is no data of
@@ -114,7 +114,7 @@ StreamInfo DocumentReader::ReadStreamDictionary(uint64_t offset) const {
   for (int lines = 0; lines < 64; ++lines) {
     const size_t lineStart = pos;
     if (!ReadLine(bytes_, &pos, &line)) break;
-    if (StartsWith(line, "%OV") && !info.hasStream) {
+    if (StartsWith(line, kGroupLinePrefix) && !info.hasStream) {
       info.sawMarker = true;
       info.markerStart = lineStart;
       while (info.markerStart < bytes_.size() && bytes_[info.markerStart] != '%') ++info.markerStart;
@@ -176,7 +176,7 @@ bool DocumentReader::ReadContent(int page) {
 void DocumentReader::ReadGroups() {
   if (offsets_.empty()) return;
   const int64_t last = int64_t(offsets_.back());
-  const size_t at = FindIn(bytes_, "%OVGroups", last - 1, last + 20);
+  const size_t at = FindIn(bytes_, kGroupsMarker, last - 1, last + 20);
   if (at == kNotFound) return;
   // The record's dictionary (or, uncompressed, its text) follows the marker line.
   const size_t after = std::min(bytes_.size(), at + 11);
@@ -202,13 +202,13 @@ void DocumentReader::ReadGroups() {
   size_t pos = 0;
   std::string_view line;
   while (ReadLine(text, &pos, &line)) {
-    if (line == "endobj" || line == "%OV End Groups" || line == "endstream") break;
+    if (line == "endobj" || line == kGroupsEnd || line == "endstream") break;
     if (line.size() < 3) continue;
     if (!begun) {
-      begun = StartsWith(line, "%OV Begin Groups");
+      begun = StartsWith(line, kGroupsBegin);
       continue;
     }
-    if (!StartsWith(line, "%OV")) continue;
+    if (!StartsWith(line, kGroupLinePrefix)) continue;
     std::string_view c = line.substr(3);
     int64_t v;
     if (ParseInteger(&c, &v) && v >= INT32_MIN && v <= INT32_MAX) list.push_back(int32_t(v));
@@ -220,7 +220,7 @@ void DocumentReader::ReadGroups() {
 bool DocumentReader::Read() {
   drawing_.RemoveAll();
   drawing_.SetPageCount(1);
-  if (FindIn(bytes_, kCreator, 0, 100) == kNotFound) return drawing_.Fail(kNotOurDocument);
+  if (FindIn(bytes_, kPdfCreator, 0, 100) == kNotFound) return drawing_.Fail(kNotOurDocument);
 
   std::vector<uint64_t> all;
   if (!ReadCrossReference(&all)) return Damaged(u"its cross-reference table is missing or broken.");
@@ -263,6 +263,12 @@ bool DocumentReader::Read() {
   for (int p = 0; p < pages && ok; ++p) ok = ReadContent(p);
   if (ok) ReadGroups();
   ConvertFromPoints(drawing_);
+  // A number that left the float range in mm/10 would make a shape the
+  // undo history cannot store: such a shape never enters the drawing.
+  std::vector<int> outOfRange;
+  for (int i = 0; i < drawing_.Count(); ++i)
+    if (!drawing_.GetShape(i)->IsFinite()) outOfRange.push_back(i);
+  drawing_.RemoveList(outOfRange);
   return ok;
 }
 

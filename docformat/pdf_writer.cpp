@@ -2,11 +2,13 @@
 // contents, fonts, images, the group record, cross-reference table.
 #include "docformat/pdf_writer.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "docformat/flate.h"
 #include "docformat/page_tree.h"
+#include "docformat/pdf_markers.h"
 #include "docformat/pdf_text.h"
 #include "docformat/pdf_units.h"
 #include "docformat/pdf_writer_p.h"
@@ -16,7 +18,6 @@ namespace zel {
 
 namespace {
 
-constexpr std::string_view kHeader = "%PDF-1.3\r\n%Created by Orvane Draw\r\n";
 // Cross-reference offsets have ten digits.
 constexpr uint64_t kMaxOffset = 9999999999ull;
 
@@ -235,16 +236,16 @@ void DocumentWriter::GroupsObject() {
   std::vector<int32_t> list;
   work_.BuildGroupList(&list);
   if (list.empty()) return;
-  std::string text = "%OV Begin Groups ";
+  std::string text = std::string(kGroupsBegin) + " ";
   AppendInt(text, int64_t(list.size()));
   for (int32_t v : list) {
-    text += "\r\n%OV ";
+    text += "\r\n" + std::string(kGroupLinePrefix) + " ";
     AppendInt(text, v);
   }
-  text += "\r\n%OV End Groups";
+  text += "\r\n" + std::string(kGroupsEnd);
   text += '\0';
   const int64_t object = int64_t(offsets_.size()) + 1;
-  std::string head = "%OVGroups\r\n";
+  std::string head = std::string(kGroupsMarker) + "\r\n";
   AppendInt(head, object);
   std::string packed;
   if (Compress(text, false, &packed)) {
@@ -293,7 +294,7 @@ bool DocumentWriter::Write() {
     if (shape->pageIndex >= 0 && shape->pageIndex < pages) pageShapes_[size_t(shape->pageIndex)].push_back(i);
   }
 
-  ok_ = out_.Write(kHeader);
+  ok_ = out_.Write(std::string(kPdfVersionLine) + "\r\n" + std::string(kPdfCreator) + "\r\n");
   Object("1 0 obj\r\n<< /Type /Catalog\r\n/Outlines 2 0 R\r\n/Pages 3 0 R\r\n>>\r\nendobj\r\n");
   Object("2 0 obj\r\n<< /Type /Outlines\r\n/Count 0\r\n>>\r\nendobj\r\n");
   PageTreeObjects();

@@ -5,13 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "docformat/pdf_markers.h"
 #include "model/drawing.h"
 #include "model/shape.h"
 
 namespace zel {
-
-// Font resources are named /F13, /F14, ... after their index.
-inline constexpr int kFontResourceBase = 13;
 
 struct PdfFont {
   std::string name;                     // base name with its style suffix

@@ -3,6 +3,7 @@
 #include "docformat/pdf_reader.h"
 #include "docformat/pdf_writer.h"
 #include "interchange/converter.h"
+#include "interchange/file_kind.h"
 #include "interchange/safe_save.h"
 
 #include <memory>
@@ -11,24 +12,8 @@ namespace zel {
 
 namespace {
 
-enum class Format { kNone, kEmf, kWmf, kDxf, kHpgl, kNative, kAi };
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-// The format of a path by its last four characters (lower case), or, for
-// Illustrator files, the last three of them. Paths shorter than four
-// characters are handled by the callers.
-Format FormatOf(const std::string& path, bool forExport) {
-  std::string ext = path.substr(path.size() - 4);
-  for (char& c : ext) c = LowerAscii(c);
-  if (ext == ".emf") return Format::kEmf;
-  if (ext == ".wmf") return forExport ? Format::kNone : Format::kWmf;
-  if (ext == ".dxf") return Format::kDxf;
-  if (ext == ".plt") return Format::kHpgl;
-  if (ext == ".pdf" || ext == ".tpl") return Format::kNative;
-  if (ext.substr(1) == ".ai") return Format::kAi;
-  return Format::kNone;
-}
+// The dispatch's name for the drawing formats of the file-kind module.
+using Format = FileKind;
 
 // Converters that are not part of this build yet say so plainly.
 std::u16string_view NotAvailable(Format f, bool forExport) {
@@ -59,6 +44,16 @@ std::unique_ptr<Converter> MakeConverter(Format f) {
 
 }  // namespace
 
+std::vector<std::string> DrawingExtensions(bool forExport) {
+  std::vector<std::string> out;
+  for (FileKind kind : DrawingKinds()) {
+    const std::string path = "file" + std::string(ExtensionOf(kind));
+    if (DrawingKindOf(path, forExport) != kind) continue;
+    if (IsNativeKind(kind) || MakeConverter(kind)) out.emplace_back(ExtensionOf(kind));
+  }
+  return out;
+}
+
 bool ImportFile(Drawing& drawing, const std::string& path, ImportReport* report) {
   drawing.SetLastError(u"");
   ImportReport scratch;
@@ -66,9 +61,10 @@ bool ImportFile(Drawing& drawing, const std::string& path, ImportReport* report)
   notes.Clear();
   if (path.size() < 4) return drawing.Fail(kFailedToOpen);
   bool ok = false;
-  const Format format = FormatOf(path, false);
+  const Format format = DrawingKindOf(path, false);
   switch (format) {
     case Format::kNative:
+    case Format::kTemplate:
       ok = LoadPdf(path, drawing);
       break;
     case Format::kNone:
@@ -90,15 +86,15 @@ bool ExportFile(Drawing& drawing, const std::string& path, int page, int maxWidt
                 const NoticeHandler& notice) {
   drawing.SetLastError(u"");
   if (path.size() < 4) return drawing.Fail(kFailedToSave);
-  drawing.RenumberGroups();
-  const Format format = FormatOf(path, true);
+  const Format format = DrawingKindOf(path, true);
   if (format == Format::kNone) return drawing.Fail(kFailedToOpen);
+  const bool native = IsNativeKind(format);
   std::unique_ptr<Converter> converter;
-  if (format != Format::kNative) {
+  if (!native) {
     converter = MakeConverter(format);
     if (!converter) return drawing.Fail(NotAvailable(format, true));
   }
-  if (format != Format::kNative && drawing.PageCount() > 1 && notice) notice(kSinglePageNotice);
+  if (!native && drawing.PageCount() > 1 && notice) notice(kSinglePageNotice);
   if (page >= drawing.PageCount()) page = drawing.PageCount() - 1;
 
   // Every writer writes a temporary file; the target is replaced only when
@@ -106,9 +102,16 @@ bool ExportFile(Drawing& drawing, const std::string& path, int page, int maxWidt
   const bool ok = SafeSave(path, [&](const std::string& temp) {
     switch (format) {
       case Format::kNative:
+      case Format::kTemplate:
         return SavePdf(temp, drawing);
-      default:
-        return converter->Write(temp, drawing, page, maxWidth, maxHeight);
+      default: {
+        // Saving never changes the document: the undo history names groups
+        // by the ids they have, so the writer gets a renumbered copy.
+        Drawing copy;
+        copy.CopyFrom(drawing);
+        copy.RenumberGroups();
+        return converter->Write(temp, copy, page, maxWidth, maxHeight);
+      }
     }
   });
   if (!ok) return drawing.Fail(kFailedToOpen);

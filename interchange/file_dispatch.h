@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "interchange/import_report.h"
 #include "model/drawing.h"
@@ -21,6 +22,11 @@ inline constexpr std::u16string_view kSinglePageNotice =
 // has no windows, so the caller decides how (a message box, a line on
 // stderr).
 using NoticeHandler = std::function<void(std::u16string_view message)>;
+
+// The extensions of the drawing formats this build reads (or writes), in
+// the order of the extension table: the program's own and those with a
+// converter.
+std::vector<std::string> DrawingExtensions(bool forExport);
 
 // Reads the file into the drawing. False with the drawing's last-error text
 // set on failure; group ids are renumbered compactly either way. When

@@ -1,5 +1,6 @@
 // Selection, deletion, the clipboard and moving the selection.
 #include <algorithm>
+#include <cmath>
 
 #include "model/edit_ops.h"
 
@@ -83,8 +84,30 @@ void MoveTopLeftTo(Drawing& drawing, const Selection& selection, PointF topLeft)
   for (int i : valid) drawing.GetShape(i)->Transform(t);
 }
 
-void TransformSelection(Drawing& drawing, const Selection& selection, const Transform& t) {
-  for (int i : ValidSelection(drawing, selection)) drawing.GetShape(i)->Transform(t);
+bool TransformKeepsFinite(const Drawing& drawing, const Selection& selection, const Transform& t) {
+  const float* m = t.Matrix();
+  for (int k = 0; k < 16; ++k)
+    if (!std::isfinite(m[k])) return false;
+  // An affine map keeps a shape inside the image of its bounds, so finite
+  // corners mean finite nodes.
+  for (int i : selection) {
+    const Shape* s = drawing.GetShape(i);
+    if (!s) continue;
+    const RectF& b = s->bounds;
+    for (PointF p : {PointF{b.xmin, b.ymin}, PointF{b.xmax, b.ymin}, PointF{b.xmin, b.ymax},
+                     PointF{b.xmax, b.ymax}}) {
+      const PointF q = t.Apply(p);
+      if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
+    }
+  }
+  return true;
+}
+
+bool TransformSelection(Drawing& drawing, const Selection& selection, const Transform& t) {
+  const Selection valid = ValidSelection(drawing, selection);
+  if (!TransformKeepsFinite(drawing, valid, t)) return false;
+  for (int i : valid) drawing.GetShape(i)->Transform(t);
+  return true;
 }
 
 }  // namespace zel

@@ -51,8 +51,12 @@ bool Paste(Drawing& drawing, Selection& selection, Drawing& clipboard, int curre
            PointF topLeft);
 // Moves the shapes together so that their union's (xmin, ymin) is topLeft.
 void MoveTopLeftTo(Drawing& drawing, const Selection& selection, PointF topLeft);
-// Transforms every selected shape with t.
-void TransformSelection(Drawing& drawing, const Selection& selection, const Transform& t);
+// Transforms every selected shape with t. Refused (false, nothing changed)
+// when t is not finite or would carry a shape's bounds out of the finite
+// numbers.
+bool TransformSelection(Drawing& drawing, const Selection& selection, const Transform& t);
+// Whether TransformSelection accepts t for the selection.
+bool TransformKeepsFinite(const Drawing& drawing, const Selection& selection, const Transform& t);
 
 // --- Join and break apart (edit_join.cpp) --------------------------------------
 // At least two shapes selected and the first is a path.

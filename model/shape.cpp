@@ -1,5 +1,7 @@
 #include "model/shape.h"
 
+#include <cmath>
+
 namespace zel {
 
 namespace {
@@ -58,6 +60,21 @@ void Shape::Transform(const zel::Transform& t) {
   if (!content) return;
   content->ApplyTransform(t);
   UpdateBounds();
+}
+
+bool Shape::IsFinite() const {
+  const auto finite = [](PointF p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+  if (const PathContent* p = path()) {
+    for (const SubPath& nodes : p->subPaths)
+      for (const PathNode& n : nodes)
+        if (!finite(n.anchor) || !finite(n.in) || !finite(n.out)) return false;
+  } else if (const TextContent* t = text()) {
+    return finite(t->anchor) && finite(t->corner) && std::isfinite(t->size) && std::isfinite(t->angle);
+  } else if (const ImageContent* i = image()) {
+    const RectF& r = i->placement;
+    return std::isfinite(r.xmin) && std::isfinite(r.xmax) && std::isfinite(r.ymin) && std::isfinite(r.ymax);
+  }
+  return true;
 }
 
 std::unique_ptr<Shape> MakeRectangle(const RectF& box) {

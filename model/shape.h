@@ -178,6 +178,9 @@ class Shape {
   bool HitTest(const Viewport& vp, IntPoint p, HitResult* hit) const;
   void UpdateBounds();
   void Transform(const zel::Transform& t);
+  // Whether every coordinate, size and angle is a finite number: the record
+  // reader accepts nothing else, so no other shape may enter a drawing.
+  bool IsFinite() const;
 
   std::unique_ptr<ShapeContent> content;
   RectF bounds;

@@ -94,6 +94,12 @@ bool UndoManager::Replay(bool undo) {
     case UndoAction::DeletePage: ok = ReplayDeletePage(r, undo); break;
     case UndoAction::Replace: break;
   }
+  if (!ok) {
+    // Every replay reads its whole payload before it records or changes
+    // anything, so on failure nothing happened: the step goes back.
+    from.index.push_back({static_cast<uint32_t>(from.stream.size()), entry.length, entry.code});
+    from.stream.insert(from.stream.end(), payload.begin(), payload.end());
+  }
   // The replay leaves the affected indices selected, unless any of them no
   // longer names a shape.
   for (int i : *selection_) {

@@ -1,4 +1,5 @@
-// Undo and redo history of one view, bounded by size.
+// Undo and redo history of one view, bounded by size. Edits reach it only
+// through DrawingEditor, which records each step and makes its change.
 //
 // Every change is recorded before it is made as a compact binary action
 // record on the undo stack. Undo replays the newest record backwards and
@@ -39,6 +40,16 @@ class UndoManager {
   // Code of the newest undo record, -1 when there is none.
   int NextUndoAction() const { return undo_.index.empty() ? -1 : undo_.index.back().code; }
 
+  // Replay the newest step. False when there was none or it could not be
+  // read; a step applies completely or not at all, so a step that cannot be
+  // replayed stays where it was and the drawing is unchanged.
+  bool Undo() { return Replay(true); }
+  bool Redo() { return Replay(false); }
+
+ private:
+  // Only the editor records: it makes each change right after its record.
+  friend class DrawingEditor;
+
   // Record operations: toUndo true puts the record on the undo stack (what
   // editing code does before it changes the drawing), false on the redo
   // stack. Each returns whether a record was written.
@@ -69,11 +80,6 @@ class UndoManager {
   bool RecordInsertPage(bool toUndo, int index, int count);
   bool RecordDeletePage(bool toUndo, int index, int count);
 
-  // Replay the newest step. False when there was none or it could not be read.
-  bool Undo() { return Replay(true); }
-  bool Redo() { return Replay(false); }
-
- private:
   struct Entry {
     uint32_t offset = 0;
     uint32_t length = 0;

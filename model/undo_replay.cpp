@@ -210,7 +210,7 @@ bool UndoManager::ReplayTransform(ByteReader& r, bool undo) {
   Transform recorded;
   recorded.SetMatrix(m);
   Transform inverse;
-  if (!recorded.GetInverse(&inverse)) return false;
+  if (!recorded.GetInverse(&inverse) || !TransformKeepsFinite(*drawing_, indices, inverse)) return false;
   RecordOpposite([&] { return WriteTransform(!undo, indices, inverse.Matrix()); });
   TransformSelection(*drawing_, indices, inverse);
   *selection_ = indices;

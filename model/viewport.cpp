@@ -1,6 +1,8 @@
 #include "model/viewport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace zel {
 
@@ -24,11 +26,13 @@ Viewport::Viewport(float scale) : scale_(scale) {}
 int Viewport::toScreenX(float x) const { return RoundToInt(toScreenXf(x)); }
 int Viewport::toScreenY(float y) const { return RoundToInt(toScreenYf(y)); }
 
+// Pixel differences are taken in 64 bits: a far anchor at a high zoom and a
+// pixel on the other side are more than an int apart.
 float Viewport::fromScreenX(int px) const {
-  return static_cast<float>(px - anchorX_) / scale_ + originX_;
+  return static_cast<float>(double(int64_t{px} - anchorX_) / scale_ + originX_);
 }
 float Viewport::fromScreenY(int py) const {
-  return static_cast<float>(py - anchorY_) / scale_ + originY_;
+  return static_cast<float>(double(int64_t{py} - anchorY_) / scale_ + originY_);
 }
 
 float Viewport::snappedFromScreenX(int px, float step) const { return SnapToStep(fromScreenX(px), step); }
@@ -79,8 +83,13 @@ void Viewport::zoomAbout(float factor, IntPoint p) {
 }
 
 void Viewport::pan(IntPoint from, IntPoint to) {
-  anchorX_ += to.x - from.x;
-  anchorY_ += to.y - from.y;
+  // Computed in 64 bits and kept within int: the view stops at the edge.
+  const auto moved = [](int anchor, int from, int to) {
+    const int64_t v = int64_t{anchor} + (int64_t{to} - from);
+    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  anchorX_ = moved(anchorX_, from.x, to.x);
+  anchorY_ = moved(anchorY_, from.y, to.y);
 }
 
 }  // namespace zel

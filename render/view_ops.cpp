@@ -80,12 +80,15 @@ int ScrollShift(const Viewport& vp, const IntRect& client, bool horizontal, int 
       return -page;
     case SB_THUMBPOSITION: {
       // Brings drawing coordinate `position` to the client's first pixel.
+      int64_t shift = 0;
       if (horizontal) {
         float here = float(TruncToInt(double(vp.fromScreenX(0)) + 0.5));
-        return int(int64_t(vp.toScreenX(here)) - vp.toScreenX(float(position)));
+        shift = int64_t(vp.toScreenX(here)) - vp.toScreenX(float(position));
+      } else {
+        float here = float(TruncToInt(double(vp.fromScreenY(0)) + 0.5));
+        shift = int64_t(vp.toScreenY(here)) - vp.toScreenY(float(position));
       }
-      float here = float(TruncToInt(double(vp.fromScreenY(0)) + 0.5));
-      return int(int64_t(vp.toScreenY(here)) - vp.toScreenY(float(position)));
+      return int(std::clamp<int64_t>(shift, INT32_MIN, INT32_MAX));
     }
     default:
       return 0;

@@ -170,7 +170,9 @@ void CViewWindow::OnTimer(wxTimerEvent& event) {
   if (view_) view_->OnTimer(event.GetId());
 }
 
-void CViewWindow::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/) {}
+void CViewWindow::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/) {
+  if (view_) view_->OnCaptureLost();
+}
 
 void CViewWindow::OnMouse(wxMouseEvent& event) {
   if (!view_) return;

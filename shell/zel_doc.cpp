@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "interchange/file_dispatch.h"
+#include "interchange/file_kind.h"
 #include "interchange/picture/bitmap_export.h"
 #include "interchange/picture/picture_import.h"
+#include "interchange/picture/picture_paths.h"
 #include "shell/app_directory.h"
 #include "shell/file_filters.h"
 #include "shell/shell_settings.h"
@@ -22,17 +24,6 @@ namespace {
 
 constexpr std::u16string_view kTemplateExists = u"Template exists - do you want to replace the existing template?";
 constexpr std::u16string_view kFileExists = u"File exists - do you want to replace the existing file?";
-
-std::string LowerTail(std::string_view path, size_t n) {
-  std::string tail(path.substr(path.size() - n));
-  for (char& c : tail)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return tail;
-}
-
-bool EndsWithNoCase(std::string_view path, std::string_view ext) {
-  return path.size() >= ext.size() && LowerTail(path, ext.size()) == ext;
-}
 
 bool FileExists(const std::string& path) {
   struct stat st{};
@@ -69,16 +60,9 @@ CZelDoc::CZelDoc(DocumentUi& ui, SettingsStore& settings, std::string appDirecto
       appDirectory_(std::move(appDirectory)),
       writer_(WriteThroughDispatch) {}
 
-bool CZelDoc::IsBitmapPath(std::string_view path) {
-  if (path.size() < 4) return false;
-  for (std::string_view ext : {".bmp", ".jpg", ".jpeg", ".gif", ".png", ".2bp"})
-    if (EndsWithNoCase(path, ext)) return true;
-  return false;
-}
+bool CZelDoc::IsBitmapPath(std::string_view path) { return zel::IsBitmapPath(path); }
 
-bool CZelDoc::IsWholeDocumentFormat(std::string_view path) {
-  return EndsWithNoCase(path, ".pdf") || EndsWithNoCase(path, ".tpl");
-}
+bool CZelDoc::IsWholeDocumentFormat(std::string_view path) { return IsWholeDocumentPath(path); }
 
 void CZelDoc::SetModifiedFlag(bool modified) {
   if (modified_ == modified) return;
@@ -88,6 +72,7 @@ void CZelDoc::SetModifiedFlag(bool modified) {
 
 void CZelDoc::SetPathName(const std::string& path, std::u16string title) {
   pathName_ = path;
+  proposedName_.clear();
   title_ = std::move(title);
   ui_.DocumentTitleChanged();
 }
@@ -136,6 +121,9 @@ bool CZelDoc::OnOpenDocument(const std::string& path) {
 
 bool CZelDoc::SaveModified() {
   if (questionOpen_) return false;
+  // A path still being placed belongs to this drawing: finished now, it is
+  // covered by the question and never lands in the next document.
+  if (view_) view_->FinishPendingEdit();
   if (!modified_) return true;
   FlagGuard open(questionOpen_);
   const std::u16string name = pathName_.empty() ? title_ : Utf16FromUtf8(pathName_);
@@ -163,7 +151,14 @@ bool CZelDoc::OpenDocumentFile(const std::string& path) {
   if (!SaveModified()) return false;
   WaitCursor wait(ui_);
   const bool ok = OnOpenDocument(path);
-  if (ok) SetPathName(path, Utf16FromUtf8(FileNameOf(path)));
+  if (ok && IsBitmapPath(path)) {
+    // A drawing made from a picture is untitled, as after New: no writer
+    // takes the picture's extension. Save proposes its name as a document.
+    SetPathName("", std::u16string(kUntitled));
+    proposedName_ = Utf16FromUtf8(ReplaceExtension(FileNameOf(path), "pdf"));
+  } else if (ok) {
+    SetPathName(path, Utf16FromUtf8(FileNameOf(path)));
+  }
   newDocument_ = !ok;
   if (view_) view_->ResetToInitialState();
   return ok;
@@ -176,7 +171,8 @@ bool CZelDoc::SaveCommand() {
 
 bool CZelDoc::SaveAsCommand() {
   std::string path;
-  if (!ui_.FileDialog(FileDialogKind::kSave, title_, kSaveAsFilter, 0, path)) return false;
+  const std::u16string& proposed = proposedName_.empty() ? title_ : proposedName_;
+  if (!ui_.FileDialog(FileDialogKind::kSave, proposed, kSaveAsFilter, 0, path)) return false;
   if (!IsBitmapPath(path)) return SaveDocumentTo(path, -1, -1);
   // A picture is a copy of one page: the document keeps its name and flag.
   WaitCursor wait(ui_);
@@ -207,15 +203,15 @@ bool CZelDoc::SaveDocumentTo(const std::string& path, int emfWidth, int emfHeigh
   std::string target = path;
   bool takeName = true;
   if (path.size() > 4) {
-    const std::string ext = LowerTail(path, 4);
-    if (ext == ".tpl") {
+    const FileKind kind = DrawingKindOf(path, true);
+    if (kind == FileKind::kTemplate) {
       // Templates live in their own folder, whatever folder was chosen.
       const std::string folder = appDirectory_ + "/Templates";
       MakeFolders(folder, 0755);
       target = folder + "/" + FileNameOf(path);
       if (FileExists(target) && ui_.MessageBox(kTemplateExists, MB_YESNO | MB_ICONQUESTION) == IDNO) return false;
       takeName = false;
-    } else if (ext == ".plt") {
+    } else if (kind == FileKind::kHpgl) {
       takeName = false;
     }
   }

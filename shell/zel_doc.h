@@ -104,6 +104,9 @@ class CZelDoc final : public ViewDocument {
   bool questionOpen_ = false;
   std::string pathName_;
   std::u16string title_{kUntitled};
+  // The name Save As proposes instead of the title (a picture's name as a
+  // document), empty for none.
+  std::u16string proposedName_;
 };
 
 }  // namespace zel

@@ -137,6 +137,11 @@ void BezierTool::Deactivate() {
   Finish();
 }
 
+void BezierTool::DropPending() {
+  if (pressed_) EndPress();
+  nodes_.clear();
+}
+
 void BezierTool::Finish() {
   if (nodes_.size() >= 2) {
     SubPath nodes = std::move(nodes_);

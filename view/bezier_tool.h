@@ -20,6 +20,8 @@ class BezierTool final : public Tool {
   void DrawOverlay(Surface& dc) override;
   void StylusMove(uint32_t flags, IntPoint p) override;
   void Deactivate() override;
+  void FinishPending() override { Finish(); }
+  void DropPending() override;
 
   // Adds the placed nodes as a path (two or more) and starts afresh.
   void Finish();

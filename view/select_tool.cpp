@@ -607,10 +607,11 @@ void SelectTool::StylusUp(uint32_t flags, IntPoint p) {
   p = view_->SnapPoint(p);
   bool properties = false;
   if (pressed_) {
+    // The band is erased where the last move drew it, before the release
+    // point becomes the last point.
+    if (dragMode_ == kBand) DrawFocusBand();
     Tool::StylusUp(flags, p);
     if (dragMode_ == kBand) {
-      // The band stays where the last move left it.
-      DrawFocusBand();
       ApplyBand();
     } else if (p == downPoint_) {
       if (selected_.size() == 1) {
@@ -637,34 +638,23 @@ void SelectTool::StylusUp(uint32_t flags, IntPoint p) {
 }
 
 void SelectTool::Commit() {
-  Drawing& d = *view_->drawing();
   view_->host().SetWaitCursor(true);
-  Selection& selection = view_->editSelection();
-  if (dragMode_ == kCopyMove) {
-    // The copies come in where the originals are, through a clipboard of
-    // the tool's own, so the user's clipboard stays as it was.
-    Drawing clipboard;
-    if (Copy(d, selection, clipboard)) {
-      (void)view_->undo().RecordPaste(true, d.Count(), clipboard.Count());
-      const RectF box = [&] {
-        RectF r = EmptyUnionStart();
-        for (int i : ValidSelection(d, selection)) r = Union(r, d.GetShape(i)->bounds);
-        return r;
-      }();
-      (void)Paste(d, selection, clipboard, view_->currentPage(), PointF{box.xmin, box.ymin});
-    }
-  } else {
-    (void)view_->undo().RecordTransform(true, selection, dragTransform_);
-  }
-  TransformSelection(d, selection, dragTransform_);
-  for (int i : selection)
-    if (Shape* s = d.GetShape(i)) s->UpdateBounds();
-  view_->MarkModified();
+  DrawingEditor& editor = view_->editor();
+  const bool changed = dragMode_ == kCopyMove ? editor.DuplicateSelection(dragTransform_)
+                                              : editor.TransformSelection(dragTransform_);
+  if (changed) view_->MarkModified();
   view_->host().SetWaitCursor(false);
 }
 
 void SelectTool::DoubleTap(uint32_t /*flags*/, IntPoint p) {
   if (Distance(p, downPoint_) <= kPickDistance && !selected_.empty()) view_->host().PostCommand(cmd::kProperties);
+}
+
+void SelectTool::CancelPress() {
+  Tool::CancelPress();
+  dragMode_ = kBand;
+  dragTransform_ = Transform();
+  snapshot_.reset();
 }
 
 void SelectTool::Activate() {

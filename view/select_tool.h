@@ -30,6 +30,7 @@ class SelectTool final : public Tool {
   void StylusMove(uint32_t flags, IntPoint p) override;
   void Activate() override;
   void Deactivate() override;
+  void CancelPress() override;
 
   // The working selection again from the view's list (each index with its group).
   void Resync();

@@ -38,9 +38,7 @@ void TextTool::StylusUp(uint32_t flags, IntPoint p) {
     text->angle = style.angle;
     text->corner = text->anchor;
   }
-  shape->UpdateBounds();
-  (void)view_->undo().RecordAdd(true, 1);
-  d->Add(std::move(shape));
+  if (!view_->editor().AddShape(std::move(shape))) return;
   view_->host().Invalidate(true);
   view_->MarkModified();
 }

@@ -50,6 +50,16 @@ void Tool::Timer(int /*id*/) {}
 
 void Tool::Refresh() {}
 
+void Tool::FinishPending() {}
+
+void Tool::DropPending() {}
+
+void Tool::CancelPress() {
+  if (!pressed_) return;
+  EndPress();
+  if (view_) view_->host().Invalidate(true);
+}
+
 void Tool::EndPress() {
   if (view_) view_->host().ReleaseStylus();
   pressed_ = false;

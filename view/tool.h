@@ -52,6 +52,13 @@ class Tool {
   virtual void Timer(int id);
   // Recomputes the feedback state after a mode change.
   virtual void Refresh();
+  // Work a tool holds across presses (a path being placed): finished into
+  // the drawing, or dropped without touching it (the drawing is replaced).
+  virtual void FinishPending();
+  virtual void DropPending();
+  // The stylus capture went elsewhere mid-press: the press ends without a
+  // release, nothing changes, and the feedback is erased (by a repaint).
+  virtual void CancelPress();
 
   bool pressed() const { return pressed_; }
   IntPoint downPoint() const { return downPoint_; }

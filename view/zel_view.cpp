@@ -7,6 +7,7 @@
 #include "render/page_paint.h"
 #include "render/surface.h"
 #include "view/command_ids.h"
+#include "view/tool.h"
 
 namespace zel {
 
@@ -57,7 +58,7 @@ void CZelView::PostInitialFit() {
 }
 
 void CZelView::OnInitialUpdate() {
-  if (drawing()) undo_.Attach(drawing(), &selection_, &currentPage_);
+  if (drawing()) editor_.Attach(drawing(), &selection_, &currentPage_);
   // The posted command inverts the flag back and applies the stored state
   // together with its scroll ranges.
   prefs_.showScrollBars = !prefs_.showScrollBars;
@@ -68,10 +69,14 @@ void CZelView::OnInitialUpdate() {
 }
 
 void CZelView::ResetToInitialState() {
+  // What the tools held belonged to the previous drawing.
+  EnsureTools();
+  for (auto& tool : tools_)
+    if (tool) tool->DropPending();
   selection_.clear();
   currentPage_ = 0;
   if (drawing()) {
-    undo_.Attach(drawing(), &selection_, &currentPage_);
+    editor_.Attach(drawing(), &selection_, &currentPage_);
     ActivateTool(kPanTool);
     PostInitialFit();
   }

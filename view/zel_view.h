@@ -13,7 +13,7 @@
 #include "model/dib.h"
 #include "model/drawing.h"
 #include "model/edit_ops.h"
-#include "model/undo_manager.h"
+#include "model/drawing_editor.h"
 #include "model/viewport.h"
 #include "render/view_ops.h"
 #include "view/settings_store.h"
@@ -100,7 +100,8 @@ class CZelView {
   int currentTool() const { return currentTool_; }
   void ActivateTool(int id);
   const Selection& selection() const { return selection_; }
-  UndoManager& undo() { return undo_; }
+  // Every change to the drawing goes through it.
+  DrawingEditor& editor() { return editor_; }
   ViewHost& host() { return host_; }
 
   // The window's pixels as last presented; null before the first paint.
@@ -112,6 +113,12 @@ class CZelView {
   void OnStylusMove(uint32_t flags, IntPoint p);
   void OnStylusUp(uint32_t flags, IntPoint p);
   void OnDoubleTap(uint32_t flags, IntPoint p);
+  // Another window took the stylus capture: the press in progress is
+  // cancelled and its feedback erased.
+  void OnCaptureLost();
+  // Finishes what the current tool holds across presses into the drawing
+  // (before the document replaces or drops it).
+  void FinishPendingEdit();
   // The tool object of an id, null for an id without one.
   Tool* GetTool(int id);
   Tool* CurrentToolObject() { return GetTool(currentTool_); }
@@ -156,7 +163,7 @@ class CZelView {
   Viewport viewport_;
   bool initialised_ = false;
   CurrentStyle style_;
-  UndoManager undo_;
+  DrawingEditor editor_;
   ViewPreferences prefs_;
   int currentPage_ = 0;
   bool showPage_ = true;

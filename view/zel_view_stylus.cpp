@@ -45,7 +45,7 @@ void CZelView::ActivateTool(int id) {
   }
   if (id == currentTool_) {
     // Choosing the Bezier tool again finishes the path being placed.
-    if (id == kBezierToolId) static_cast<BezierTool*>(next)->Finish();
+    next->FinishPending();
     return;
   }
   if (Tool* previous = CurrentToolObject()) previous->Deactivate();
@@ -79,6 +79,14 @@ void CZelView::OnStylusUp(uint32_t flags, IntPoint p) {
 
 void CZelView::OnDoubleTap(uint32_t flags, IntPoint p) {
   if (Tool* tool = CurrentToolObject(); tool && drawing()) tool->DoubleTap(flags, p);
+}
+
+void CZelView::OnCaptureLost() {
+  if (Tool* tool = CurrentToolObject()) tool->CancelPress();
+}
+
+void CZelView::FinishPendingEdit() {
+  if (Tool* tool = CurrentToolObject(); tool && drawing()) tool->FinishPending();
 }
 
 void CZelView::OnTimer(int id) {
@@ -124,10 +132,7 @@ void CZelView::AddPath(SubPath nodes, bool open) {
   path->brushStyle = open ? kBrushNull : style_.brushStyle;
   shape->fillColor = style_.fillColor;
   shape->pageIndex = currentPage_;
-  shape->UpdateBounds();
-  (void)undo_.RecordAdd(true, 1);
-  d->Add(std::move(shape));
-  MarkModified();
+  if (editor_.AddShape(std::move(shape))) MarkModified();
 }
 
 void CZelView::PlaceText() {

@@ -1,5 +1,8 @@
 #include "view/zoom_pan_tools.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "render/view_ops.h"
 #include "view/zel_view.h"
 
@@ -16,8 +19,7 @@ void PanTool::StylusDown(uint32_t flags, IntPoint p) {
 void PanTool::StylusMove(uint32_t flags, IntPoint p) {
   if (pressed_ && !(p == lastPoint_)) {
     Viewport& vp = view_->viewport();
-    vp.setOrigin(vp.originX(), vp.originY(), vp.anchorX() + (p.x - lastPoint_.x),
-                 vp.anchorY() + (p.y - lastPoint_.y));
+    vp.pan(lastPoint_, p);
     view_->UpdateScrollBars();
     DibImage* pixels = view_->FeedbackPixels();
     if (pixels && captured_) {
@@ -25,8 +27,12 @@ void PanTool::StylusMove(uint32_t flags, IntPoint p) {
       Surface window(pixels);
       Surface captured(captured_.get());
       const IntRect client = view_->host().ClientRect();
+      const auto offset = [](int now, int then) {
+        return int(std::clamp<int64_t>(int64_t{now} - then, INT32_MIN, INT32_MAX));
+      };
       ComposePanPreview(window, captured,
-                        IntPoint{vp.anchorX() - anchorAtPress_.x, vp.anchorY() - anchorAtPress_.y}, client);
+                        IntPoint{offset(vp.anchorX(), anchorAtPress_.x), offset(vp.anchorY(), anchorAtPress_.y)},
+                        client);
       view_->PresentFeedback(client);
     }
   }

@@ -1,21 +1,13 @@
-// Which file names are pictures, and how an exported picture's name is
-// made from the name asked for.
+// How an exported picture's name is made from the name asked for. Which
+// names are pictures is for the file-kind module to say.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "interchange/file_kind.h"
+
 namespace zel {
-
-// True when the path ends, in any letter case, with ".bmp", ".jpg",
-// ".jpeg", ".gif", ".png" or ".2bp"; never for a path under 4 characters.
-bool IsBitmapPath(std::string_view path);
-
-enum class BitmapOutput { kNone, kBmp, kJpeg, kPng };
-
-// Chosen by the last three characters in lower case ("bmp", "jpg", "png"),
-// or a name ending in "jpeg".
-BitmapOutput BitmapOutputOf(std::string_view path);
 
 // The path up to the last "." of its file name with ext appended after a
 // "."; a name without a "." gets "." and ext.

@@ -100,17 +100,29 @@ TEST(CliTest, FailuresPrintTheMessageAndLeaveTheOutputAlone) {
     std::string args;
     std::string message;
   };
+  const std::string shapes = Example("shapes.pdf");
+  const std::string writes = "; zel writes .pdf, .tpl, .bmp, .jpg, .jpeg, .png\n";
   const Case cases[] = {
-      {"--export " + Quote(out) + " " + Quote(dir / "missing.pdf"), "Failed to open file!\n"},
+      {"--export " + Quote(out) + " " + Quote(dir / "missing.pdf"),
+       "zel: " + (dir / "missing.pdf") + ": Failed to open file!\n"},
       {"--export " + Quote(out) + " " + Quote(dir / "foreign.pdf"),
-       "Only PDF documents created by Orvane Draw can be opened!\n"},
-      {"--export " + Quote(dir / "out.dxf") + " " + Quote(Example("shapes.pdf")),
-       "DXF export is not available in this version.\n"},
-      {"--export " + Quote(dir / "out.xyz") + " " + Quote(Example("shapes.pdf")), "Failed to open file!\n"},
-      {"--export " + Quote(out) + " --page 0 " + Quote(Example("shapes.pdf")),
-       "zel: --page needs a page number of 1 or more\n"},
+       "zel: " + (dir / "foreign.pdf") + ": Only PDF documents created by Orvane Draw can be opened!\n"},
+      {"--export " + Quote(dir / "out.dxf") + " " + Quote(shapes),
+       "zel: " + (dir / "out.dxf") + ": DXF export is not available in this version.\n"},
+      {"--export " + Quote(dir / "out.xyz") + " " + Quote(shapes),
+       "zel: " + (dir / "out.xyz") + ": \".xyz\" is not a format zel writes" + writes},
+      {"--export " + Quote(dir / "out.SVG") + " " + Quote(shapes),
+       "zel: " + (dir / "out.SVG") + ": \".svg\" is not a format zel writes" + writes},
+      {"--export " + Quote(dir / "out") + " " + Quote(shapes),
+       "zel: " + (dir / "out") + ": a name without an extension names no format" + writes},
+      {"--export " + Quote(out) + " " + Quote(dir / "in.txt"),
+       "zel: " + (dir / "in.txt") +
+           ": \".txt\" is not a format zel reads; zel reads .pdf, .tpl, .bmp, .jpg, .jpeg, .gif, .png, .2bp\n"},
+      {"--export " + Quote(out) + " --page 0 " + Quote(shapes), "zel: --page needs a page number of 1 or more\n"},
       {"--export " + Quote(out), "zel: usage: zel --export OUT [--page N] IN\n"},
-      {"--info " + Quote(dir / "foreign.pdf"), "Only PDF documents created by Orvane Draw can be opened!\n"},
+      {"--info " + Quote(dir / "foreign.pdf"),
+       "zel: " + (dir / "foreign.pdf") + ": Only PDF documents created by Orvane Draw can be opened!\n"},
+      {"--info " + Quote(dir / "missing.pdf"), "zel: " + (dir / "missing.pdf") + ": Failed to open file!\n"},
       {"--info", "zel: --info takes one file: zel --info IN\n"},
   };
   for (const Case& c : cases) {

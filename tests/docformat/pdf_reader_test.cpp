@@ -254,6 +254,19 @@ TEST(PdfReaderTest, HostileInputFailsWithAMessageOrLoadsWhatItCan) {
   }
 }
 
+// A coordinate that leaves the float range once converted to mm/10 would
+// make a shape the undo history cannot store: such a shape is left out.
+TEST(PdfReaderTest, ShapesBeyondTheFloatRangeAreLeftOut) {
+  const std::string huge = "1" + std::string(38, '0') + ".0";
+  Drawing d;
+  ASSERT_TRUE(ReadPdf(OnePage("0 0 1 rg\r\n10.0 300.0 m\r\n" + huge + " 300.0 l\r\n50.0 250.0 l\r\nf*\r\n"
+                              "0 0 1 rg\r\n10.0 300.0 m\r\n60.0 300.0 l\r\n50.0 250.0 l\r\nf*\r\n"),
+                      d))
+      << ToUtf8(d.LastError());
+  ASSERT_EQ(d.Count(), 1);
+  EXPECT_TRUE(d.GetShape(0)->IsFinite());
+}
+
 TEST(PdfReaderTest, EveryTruncationOfAnOwnFileFailsCleanlyOrLoads) {
   const std::string pdf = PdfBytes(Everything());
   size_t loaded = 0;

@@ -12,6 +12,7 @@
 #include "../docformat/pdf_test_util.h"
 #include "interchange/file_dispatch.h"
 #include "interchange/safe_save.h"
+#include "model/drawing_editor.h"
 #include "platform/utf16.h"
 
 namespace zel {
@@ -99,7 +100,9 @@ TEST(FileDispatchTest, ReaderMessagesReachTheCaller) {
   EXPECT_EQ(d.LastError(), kFailedToOpen);
 }
 
-TEST(FileDispatchTest, ExportRenumbersGroupsOfTheDrawing) {
+// The file holds the groups numbered compactly; the drawing being saved
+// keeps its own ids, which its undo history refers to.
+TEST(FileDispatchTest, ExportRenumbersGroupsInTheFileOnly) {
   Drawing d;
   for (int id : {7, 0, 3, 7}) {
     d.Add(PathShape({Contour({{0, 0}, {1, 1}}, false)}));
@@ -107,10 +110,38 @@ TEST(FileDispatchTest, ExportRenumbersGroupsOfTheDrawing) {
   }
   TempDir dir;
   ASSERT_TRUE(ExportFile(d, dir / "g.pdf", 0, -1, -1));
-  EXPECT_EQ(d.GetShape(0)->groupId, 1);
-  EXPECT_EQ(d.GetShape(1)->groupId, 0);
-  EXPECT_EQ(d.GetShape(2)->groupId, 2);
-  EXPECT_EQ(d.GetShape(3)->groupId, 1);
+  EXPECT_EQ(d.GetShape(0)->groupId, 7);
+  EXPECT_EQ(d.GetShape(2)->groupId, 3);
+  Drawing back;
+  ASSERT_TRUE(ImportFile(back, dir / "g.pdf"));
+  ASSERT_EQ(back.Count(), 4);
+  EXPECT_EQ(back.GetShape(0)->groupId, 1);
+  EXPECT_EQ(back.GetShape(1)->groupId, 0);
+  EXPECT_EQ(back.GetShape(2)->groupId, 2);
+  EXPECT_EQ(back.GetShape(3)->groupId, 1);
+}
+
+// A, B in one group and C, D in another; deleting A and B, saving and
+// undoing gives back two groups, not one.
+TEST(FileDispatchTest, UndoAfterSaveRestoresTheGroupsItRemoved) {
+  Drawing d;
+  Selection selection;
+  int page = 0;
+  DrawingEditor editor;
+  editor.Attach(&d, &selection, &page);
+  for (int id : {1, 1, 2, 2}) {
+    d.Add(PathShape({Contour({{0, 0}, {10, 10}}, false)}));
+    d.GetShape(d.Count() - 1)->groupId = id;
+  }
+  selection = {0, 1};
+  ASSERT_TRUE(editor.DeleteSelection());
+  TempDir dir;
+  ASSERT_TRUE(ExportFile(d, dir / "saved.pdf", 0, -1, -1));
+  ASSERT_TRUE(editor.Undo());
+  ASSERT_EQ(d.Count(), 4);
+  EXPECT_EQ(d.GetShape(0)->groupId, d.GetShape(1)->groupId);
+  EXPECT_EQ(d.GetShape(2)->groupId, d.GetShape(3)->groupId);
+  EXPECT_NE(d.GetShape(0)->groupId, d.GetShape(2)->groupId);
 }
 
 TEST(FileDispatchTest, FailedExportLeavesNoFileBehind) {

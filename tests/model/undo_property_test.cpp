@@ -161,9 +161,7 @@ std::string RandomStep(Rng& rng, Session& s, bool transforms) {
     case 9: s.AlignCmd(static_cast<AlignCommand>(rng.Int(0, 5))); return "align";
     case 10: s.StyleCmd(static_cast<StyleCommand>(rng.Int(0, 5))); return "style";
     case 11:
-      if (s.history.RecordChange(true, s.selection)) {
-        SetFillColor(s.drawing, s.selection, static_cast<ColorRef>(rng.Int(0, 0xFFFFFF)));
-      }
+      s.history.SetFillColor(static_cast<ColorRef>(rng.Int(0, 0xFFFFFF)));
       return "fill colour";
     case 12: s.AddShapeCmd(RandomShape(rng, 1)); return "add shape";
     case 13: s.AddPageCmd(); return "add page";

@@ -255,8 +255,10 @@ TEST(UndoActions, JoinRecordsOnlyWhenItActs) {
     EXPECT_EQ(s.history.UndoCount(), 0u);
     EXPECT_EQ(s.drawing.Count(), 3);
   }
-  EXPECT_FALSE(s.history.RecordBreakApart(true, 0));
-  EXPECT_FALSE(s.history.RecordDeletePage(true, 0, 1));  // a single page
+  s.selection = {0};
+  EXPECT_FALSE(s.history.BreakApart());  // a text
+  EXPECT_FALSE(s.history.DeletePage(0));  // a single page
+  EXPECT_EQ(s.history.UndoCount(), 0u);
 }
 
 TEST(UndoActions, ANewEditClearsRedoButReplaysDoNot) {
@@ -338,8 +340,7 @@ TEST(UndoBound, OldestStepsGoFirst) {
   const size_t fits = kUndoStackLimit / record;
   ASSERT_EQ(fits, 4u);
   for (ColorRef step = 1; step <= 10; ++step) {
-    s.history.RecordChange(true, {0});
-    s.drawing.GetShape(0)->fillColor = step;
+    s.ChangeCmd({0}, [&](Drawing& d) { d.GetShape(0)->fillColor = step; });
     EXPECT_LE(s.history.UndoBytes(), kUndoStackLimit);
     EXPECT_EQ(s.history.UndoCount(), std::min<size_t>(step, fits));
   }
@@ -361,7 +362,7 @@ TEST(UndoBound, HoldsForRecordsOfAnySize) {
     for (size_t size : sizes) {
       s.drawing.RemoveAll();
       s.drawing.Add(Heavy(static_cast<ColorRef>(size), size));
-      s.history.RecordChange(true, {0});
+      s.ChangeCmd({0}, [](Drawing&) {});
       // Over the bound only while a single step is larger than the bound.
       EXPECT_TRUE(s.history.UndoBytes() <= kUndoStackLimit || s.history.UndoCount() == 1)
           << size;
@@ -398,6 +399,57 @@ TEST(UndoBound, AStepLargerThanTheBoundIsKeptAlone) {
   ASSERT_TRUE(s.history.Undo());
   EXPECT_EQ(Snapshot(s.drawing), after);
   EXPECT_FALSE(s.history.Undo());
+}
+
+}  // namespace
+}  // namespace zel
+
+namespace zel {
+namespace {
+
+// Numbers the record reader refuses never get into the drawing: a transform
+// that would carry a shape out of the finite numbers is refused, so a later
+// step holding the shape can always be replayed.
+TEST(UndoFinite, ATransformToInfinityIsRefusedAndLaterStepsStillReplay) {
+  Session s;
+  s.drawing.Add(Rect(1, 0, 0));
+  s.drawing.Add(Rect(2, 200, 0));
+  s.selection = {0, 1};
+  Transform huge;
+  huge.Scale(1e38f, 1e38f);
+  EXPECT_FALSE(s.history.TransformSelection(huge));
+  EXPECT_EQ(s.history.UndoCount(), 0u);
+  ASSERT_TRUE(s.drawing.GetShape(0)->IsFinite());
+  s.selection = {0, 1};
+  s.DeleteCmd();
+  ASSERT_EQ(s.drawing.Count(), 0);
+  ASSERT_TRUE(s.history.Undo());
+  EXPECT_EQ(Tags(s.drawing), (std::vector<ColorRef>{1, 2}));
+}
+
+TEST(UndoFinite, AShapeWithANonFiniteNumberIsNotAdded) {
+  Session s;
+  auto shape = Rect(1, 0, 0);
+  shape->path()->subPaths[0][2].anchor.x = std::nanf("");
+  s.AddShapeCmd(std::move(shape));
+  EXPECT_EQ(s.drawing.Count(), 0);
+  EXPECT_EQ(s.history.UndoCount(), 0u);
+}
+
+// A step that cannot be read back (here a shape that got a NaN past every
+// check) changes nothing and stays where it was.
+TEST(UndoFinite, AStepThatCannotBeReplayedAppliesNotAtAll) {
+  Session s;
+  s.drawing.Add(Rect(1, 0, 0));
+  s.drawing.Add(Rect(2, 200, 0));
+  s.drawing.GetShape(1)->path()->subPaths[0][1].anchor.y = std::nanf("");
+  s.selection = {0, 1};
+  s.DeleteCmd();
+  ASSERT_EQ(s.drawing.Count(), 0);
+  EXPECT_FALSE(s.history.Undo());
+  EXPECT_EQ(s.history.UndoCount(), 1u);
+  EXPECT_EQ(s.history.RedoCount(), 0u);
+  EXPECT_EQ(s.drawing.Count(), 0);
 }
 
 }  // namespace

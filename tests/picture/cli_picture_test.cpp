@@ -109,16 +109,16 @@ TEST_F(CliPicture, FailuresExitOneAndLeaveTheOutputAlone) {
     std::string message;
   };
   const Case cases[] = {
-      {"--export " + Q(File("out.pdf")) + " " + Q(File("cut.png")), "The picture file is damaged or incomplete.\n"},
-      {"--export " + Q(File("out.pdf")) + " " + Q(File("none.gif")), "Failed to open file!\n"},
+      {"--export " + Q(File("out.pdf")) + " " + Q(File("cut.png")), "zel: " + File("cut.png") + ": The picture file is damaged or incomplete.\n"},
+      {"--export " + Q(File("out.pdf")) + " " + Q(File("none.gif")), "zel: " + File("none.gif") + ": Failed to open file!\n"},
       {"--export " + Q(File("out.jpg")) + " --size 65501 " + Q(File("thin.bmp")),
-       "The picture could not be written as JPEG: Maximum supported image dimension is 65500 pixels.\n"},
+       "zel: " + File("out.jpg") + ": The picture could not be written as JPEG: Maximum supported image dimension is 65500 pixels.\n"},
       {"--export " + Q(File("out.jpg")) + " --size 100000 " + Q(File("in.bmp")),
-       "The picture would be 100000 x 66667 pixels; at most 67108864 pixels can be exported.\n"},
+       "zel: " + File("out.jpg") + ": The picture would be 100000 x 66667 pixels; at most 67108864 pixels can be exported.\n"},
       {"--export " + Q(File("out.jpg")) + " --size 0 " + Q(File("in.bmp")),
        "zel: --size needs a number of pixels of 1 or more\n"},
       {"--export " + Q(File("out.jpg")) + " --size", "zel: --size needs a number of pixels\n"},
-      {"--export " + Q(File("out.jpg")) + " --page 2 " + Q(File("in.bmp")), "The drawing has no such page.\n"},
+      {"--export " + Q(File("out.jpg")) + " --page 2 " + Q(File("in.bmp")), "zel: " + File("out.jpg") + ": The drawing has no such page.\n"},
   };
   for (const Case& c : cases) {
     const Result r = RunZel(c.args);

@@ -88,6 +88,31 @@ TEST(ViewOps, ScrollBars) {
   EXPECT_NEAR(thumb.fromScreenY(0), -1000.0f, 2.0f);
 }
 
+// At the highest zoom a thumb drag asks for shifts beyond the pixel range:
+// the view stops at the edge of that range instead of wrapping around it.
+TEST(ViewOps, ThumbDragsAtTheHighestZoomStayInRange) {
+  Viewport vp(1.0f);
+  vp.setOrigin(0, 0, 120, 134);
+  vp.setScale(1e5f);
+  ASSERT_TRUE(ScrollView(vp, kClient, true, SB_THUMBPOSITION, 30000));
+  const float first = vp.fromScreenX(0);
+  EXPECT_GT(first, 0.0f);
+  ScrollView(vp, kClient, true, SB_THUMBPOSITION, 30000);
+  EXPECT_GE(vp.fromScreenX(0), first);
+  EXPECT_LT(vp.fromScreenX(0), vp.fromScreenX(kClient.right));
+  ASSERT_TRUE(ScrollView(vp, kClient, false, SB_THUMBPOSITION, -30000));
+  ScrollView(vp, kClient, false, SB_THUMBPOSITION, -30000);
+  EXPECT_LT(vp.fromScreenY(0), 0.0f);
+  EXPECT_LT(vp.fromScreenY(0), vp.fromScreenY(kClient.bottom));
+  // Far pixels on a far anchor.
+  vp.setOrigin(0, 0, INT32_MIN, INT32_MAX);
+  EXPECT_GT(vp.fromScreenX(INT32_MAX), 0.0f);
+  EXPECT_LT(vp.fromScreenY(INT32_MIN), 0.0f);
+  vp.pan({0, 0}, {-10, 10});
+  EXPECT_EQ(vp.anchorX(), INT32_MIN);
+  EXPECT_EQ(vp.anchorY(), INT32_MAX);
+}
+
 TEST(ViewOps, StoredSpacingsAreClamped) {
   EXPECT_EQ(GridSpacingFromStored(10000), 100.0f);
   EXPECT_EQ(GridSpacingFromStored(5), 10.0f);

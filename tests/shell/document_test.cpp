@@ -356,7 +356,9 @@ TEST_F(DocumentTest, AFileThatCannotBeReadLeavesANewDocument) {
   EXPECT_EQ(ui_.messages.at(1), u"Failed to open file!");
 }
 
-TEST_F(DocumentTest, OpeningAPictureMakesADrawingOfIt) {
+// A drawing made from a picture is untitled: Save asks for a name and
+// proposes the picture's with ".pdf".
+TEST_F(DocumentTest, OpeningAPictureMakesAnUntitledDrawingOfIt) {
   Drawing source;
   source.Add(Box(0, 0));
   const std::string picture = dir_ + "/box.bmp";
@@ -364,7 +366,42 @@ TEST_F(DocumentTest, OpeningAPictureMakesADrawingOfIt) {
   ASSERT_TRUE(doc_->OpenDocumentFile(picture));
   ASSERT_EQ(doc_->drawing().Count(), 1);
   EXPECT_EQ(doc_->drawing().GetShape(0)->kind(), KindImage);
-  EXPECT_EQ(doc_->title(), u"box.bmp");
+  EXPECT_EQ(doc_->title(), u"Untitled");
+  EXPECT_EQ(doc_->pathName(), "");
+  ui_.files = {dir_ + "/box.pdf"};
+  ASSERT_TRUE(doc_->SaveCommand());
+  EXPECT_EQ(ui_.dialogs.at(0).kind, FileDialogKind::kSave);
+  EXPECT_EQ(ui_.dialogs.at(0).proposed, u"box.pdf");
+  EXPECT_EQ(doc_->pathName(), dir_ + "/box.pdf");
+  EXPECT_TRUE(fs::exists(dir_ + "/box.pdf"));
+}
+
+// An unfinished Bezier path belongs to the drawing it was placed in: it is
+// finished there before the drawing is replaced, so the save-changes
+// question covers it and the next document starts without it.
+TEST_F(DocumentTest, APendingBezierPathStaysWithItsDrawing) {
+  const std::string saved = dir_ + "/other.pdf";
+  {
+    Drawing other;
+    other.Add(Box(0, 0));
+    ASSERT_TRUE(SavePdf(saved, other));
+  }
+  for (const bool open : {false, true}) {
+    SCOPED_TRACE(open ? "open" : "new");
+    ASSERT_TRUE(doc_->OnNewDocument());
+    ASSERT_FALSE(doc_->IsModified());
+    view_->OnCommand(cmd::kToolBezier);
+    for (IntPoint p : {IntPoint{20, 20}, IntPoint{80, 40}}) {
+      view_->OnStylusDown(0, p);
+      view_->OnStylusUp(0, p);
+    }
+    ui_.answers = {IDNO};
+    ASSERT_TRUE(open ? doc_->OpenDocumentFile(saved) : doc_->NewCommand());
+    EXPECT_EQ(ui_.messages.back(), u"Save changes to Untitled?");
+    EXPECT_EQ(doc_->drawing().Count(), open ? 1 : 0);
+    EXPECT_FALSE(doc_->IsModified());
+    host_.posted.clear();
+  }
 }
 
 TEST(DocumentPaths, PictureAndWholeDocumentExtensions) {

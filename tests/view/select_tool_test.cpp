@@ -37,11 +37,11 @@ class SelectToolTest : public ToolTest {
   // The change is one undo step: undo gives back the bounds, redo the new ones.
   void ExpectOneStep(int i, const RectF& original) {
     const RectF changed = shape(i).bounds;
-    const size_t steps = view->undo().UndoCount();
-    ASSERT_TRUE(view->undo().Undo());
-    EXPECT_EQ(view->undo().UndoCount(), steps - 1);
+    const size_t steps = view->editor().UndoCount();
+    ASSERT_TRUE(view->editor().Undo());
+    EXPECT_EQ(view->editor().UndoCount(), steps - 1);
     ExpectBounds(i, original.xmin, original.xmax, original.ymin, original.ymax, 0.01f);
-    ASSERT_TRUE(view->undo().Redo());
+    ASSERT_TRUE(view->editor().Redo());
     ExpectBounds(i, changed.xmin, changed.xmax, changed.ymin, changed.ymax, 0.01f);
   }
 
@@ -56,7 +56,7 @@ TEST_F(SelectToolTest, TapPicksAShapeAndEmptySpaceDropsTheSelection) {
   EXPECT_EQ(view->selection(), Selection{b});
   Tap({200, 20});
   EXPECT_TRUE(view->selection().empty());
-  EXPECT_EQ(view->undo().UndoCount(), 0u);
+  EXPECT_EQ(view->editor().UndoCount(), 0u);
   EXPECT_FALSE(host.captured);
 }
 
@@ -101,7 +101,7 @@ TEST_F(SelectToolTest, DraggingAShapeMovesItAsOneUndoStep) {
   ExpectBounds(b, -20, 20, -34, 6);  // untouched
   EXPECT_EQ(view->selection(), Selection{a});
   EXPECT_TRUE(doc.IsModified());
-  EXPECT_EQ(view->undo().UndoCount(), 1u);
+  EXPECT_EQ(view->editor().UndoCount(), 1u);
   ExpectOneStep(a, original);
 }
 
@@ -120,7 +120,7 @@ TEST_F(SelectToolTest, ReleasingAMoveWhereItStartedChangesNothing) {
   view->OnStylusMove(0, {40, 30});
   view->OnStylusUp(0, {40, 30});
   ExpectBounds(a, -100, -60, -114, -94);
-  EXPECT_EQ(view->undo().UndoCount(), 0u);
+  EXPECT_EQ(view->editor().UndoCount(), 0u);
   EXPECT_FALSE(doc.IsModified());
 }
 
@@ -133,14 +133,14 @@ TEST_F(SelectToolTest, CtrlDragCopiesLeavingTheOriginalAndTheClipboard) {
   ExpectBounds(a, -100, -60, -114, -94);
   ExpectBounds(2, -100, -60, -54, -34);
   EXPECT_EQ(view->selection(), Selection{2});
-  EXPECT_EQ(view->undo().UndoCount(), 1u);
-  ASSERT_TRUE(view->undo().Undo());
+  EXPECT_EQ(view->editor().UndoCount(), 1u);
+  ASSERT_TRUE(view->editor().Undo());
   EXPECT_EQ(drawing().Count(), 2);
-  ASSERT_TRUE(view->undo().Redo());
+  ASSERT_TRUE(view->editor().Redo());
   ASSERT_EQ(drawing().Count(), 3);
   ExpectBounds(2, -100, -60, -54, -34);
   // After an undo takes the copy away again, the next press starts afresh.
-  ASSERT_TRUE(view->undo().Undo());
+  ASSERT_TRUE(view->editor().Undo());
   Drag({40, 30}, {45, 30});
   EXPECT_EQ(view->selection(), Selection{a});
   ExpectBounds(a, -95, -55, -114, -94);
@@ -228,6 +228,38 @@ TEST_F(SelectToolTest, MarksAreDrawnOnThePaintAndErasedForADrag) {
   view->OnStylusMove(0, {41, 90});
   view->OnStylusUp(0, {41, 90});
   host.PaintUntilSettled(*view);
+  EXPECT_EQ(tool().dragMode(), SelectTool::kBand);
+}
+
+// The band is erased where it was last drawn, also when the release point
+// differs from the last move: no dotted frame is left behind.
+TEST_F(SelectToolTest, TheBandIsErasedWhereItWasDrawn) {
+  const std::vector<uint8_t> clean = view->windowPixels()->bits;
+  view->OnStylusDown(0, {160, 20});
+  view->OnStylusMove(0, {200, 60});
+  ASSERT_NE(view->windowPixels()->bits, clean);
+  view->OnStylusUp(0, {220, 90});
+  EXPECT_TRUE(view->selection().empty());
+  EXPECT_EQ(view->windowPixels()->bits, clean);
+}
+
+// Another window taking the capture mid-drag cancels the drag: the tool
+// follows no button-less moves and the release changes nothing.
+TEST_F(SelectToolTest, LosingTheCaptureCancelsTheDrag) {
+  view->OnStylusDown(0, {40, 30});
+  view->OnStylusMove(0, {70, 60});
+  host.invalidations = 0;
+  view->OnCaptureLost();
+  EXPECT_FALSE(host.captured);
+  EXPECT_FALSE(tool().pressed());
+  EXPECT_GT(host.invalidations, 0);
+  host.PaintUntilSettled(*view);
+  const std::vector<uint8_t> repainted = view->windowPixels()->bits;
+  view->OnStylusMove(0, {90, 80});
+  view->OnStylusUp(0, {90, 80});
+  EXPECT_EQ(view->windowPixels()->bits, repainted);
+  ExpectBounds(a, -100, -60, -114, -94);
+  EXPECT_EQ(view->editor().UndoCount(), 0u);
   EXPECT_EQ(tool().dragMode(), SelectTool::kBand);
 }
 

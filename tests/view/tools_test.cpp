@@ -19,9 +19,9 @@ class CreatingTools : public ToolTest {};
 void ExpectUndoRedo(CZelView& view, Drawing& d) {
   const int count = d.Count();
   const RectF before = d.GetShape(count - 1)->bounds;
-  ASSERT_TRUE(view.undo().Undo());
+  ASSERT_TRUE(view.editor().Undo());
   EXPECT_EQ(d.Count(), count - 1);
-  ASSERT_TRUE(view.undo().Redo());
+  ASSERT_TRUE(view.editor().Redo());
   ASSERT_EQ(d.Count(), count);
   const RectF after = d.GetShape(count - 1)->bounds;
   EXPECT_FLOAT_EQ(after.xmin, before.xmin);
@@ -103,7 +103,7 @@ TEST_F(CreatingTools, ReleasingWhereThePressStartedCreatesNothing) {
     Drag({50, 50}, {50, 50});
   }
   EXPECT_EQ(drawing().Count(), 0);
-  EXPECT_EQ(view->undo().UndoCount(), 0u);
+  EXPECT_EQ(view->editor().UndoCount(), 0u);
   EXPECT_FALSE(doc.IsModified());
 }
 
@@ -119,6 +119,28 @@ TEST_F(CreatingTools, RubberBandIsDrawnInExclusiveOrAndErasedAtTheRelease) {
   view->OnStylusUp(0, {70, 60});
   EXPECT_EQ(PixelAt(host.screen, 40, 20), page);
   EXPECT_GT(host.invalidations, 0);
+}
+
+// Losing the capture mid-drag ends the press: the band is erased by a
+// repaint, later moves draw nothing and the release creates nothing.
+TEST_F(CreatingTools, LosingTheCaptureCancelsTheRubberBand) {
+  for (int command : {cmd::kToolRectangle, cmd::kToolDraw}) {
+    SCOPED_TRACE(command);
+    view->OnCommand(command);
+    Repaint();
+    const std::vector<uint8_t> clean = view->windowPixels()->bits;
+    view->OnStylusDown(0, {10, 20});
+    view->OnStylusMove(0, {60, 50});
+    view->OnStylusMove(0, {90, 30});
+    view->OnCaptureLost();
+    EXPECT_FALSE(host.captured);
+    host.PaintUntilSettled(*view);
+    EXPECT_EQ(view->windowPixels()->bits, clean);
+    view->OnStylusMove(0, {100, 80});
+    view->OnStylusUp(0, {100, 80});
+    EXPECT_EQ(view->windowPixels()->bits, clean);
+    EXPECT_EQ(drawing().Count(), 0);
+  }
 }
 
 TEST_F(CreatingTools, FreehandStrokeIsFittedIntoAFewBezierSegments) {
@@ -249,9 +271,9 @@ TEST_F(CreatingTools, TextCommandPlacesANewSelectedTextOrGoesBackWhenCancelled) 
   EXPECT_NEAR(s.bounds.xmin, -110.0f, 0.01f);
   EXPECT_NEAR(s.bounds.ymin, -124.0f, 0.01f);
   EXPECT_TRUE(doc.IsModified());
-  ASSERT_TRUE(view->undo().Undo());
+  ASSERT_TRUE(view->editor().Undo());
   EXPECT_EQ(drawing().Count(), 0);
-  ASSERT_TRUE(view->undo().Redo());
+  ASSERT_TRUE(view->editor().Redo());
   EXPECT_EQ(drawing().Count(), 1);
 }
 
