@@ -142,6 +142,15 @@ void Interpreter::Run(const Lines& lines) {
       ++i;
       continue;
     }
+    // Operators are one or two characters; longer words ("exec",
+    // "showpage") are PostScript this reader does not run.
+    const size_t blank = line.find_last_of(" \t");
+    const std::string_view word = blank == std::string_view::npos ? line : line.substr(blank + 1);
+    if (word.size() > 3 && word.find_first_of("()") == std::string_view::npos) {
+      Note("unknown operator '" + std::string(word.substr(0, 24)) + "'", i);
+      ++i;
+      continue;
+    }
     const char c = line.back();
     const char p = line.size() > 1 ? line[line.size() - 2] : ' ';
     const bool customForm = p == 'x' || p == 'X' || IsBlank(p);

@@ -14,7 +14,7 @@ namespace zel::ai {
 
 bool LeadingNumber(std::string_view s, double* v) {
   size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')) ++i;
   if (i < s.size() && s[i] == '+') ++i;
   const char* begin = s.data() + i;
   const auto r = std::from_chars(begin, s.data() + s.size(), *v);
