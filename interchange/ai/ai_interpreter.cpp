@@ -167,6 +167,8 @@ void Interpreter::Run(const Lines& lines) {
       ColorLine(line, true);
     } else if ((c == 'X' && customForm) || (c == 'A' && (p == 'x' || p == 'X'))) {
       ColorLine(line, false);
+    } else if (c == 'W' && (p == ' ' || p == 'h')) {
+      // A clip ("W", "h W") sets no paint; the "n" after it ends the path.
     } else if (c == 'R') {
       // Overprint and fill rule: every fill is even-odd here.
     } else if (c == 'w') {

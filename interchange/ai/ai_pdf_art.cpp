@@ -571,7 +571,7 @@ bool ReadPdfArt(std::string_view file, Drawing& drawing, ImportReport& report, d
   // Page space with its origin at the box's lower-left corner, y up; the
   // shapes are then stored with y down from the top edge.
   ContentReader reader(objects, drawing, report);
-  const Matrix start{1, 0, 0, 1, -std::min(box[0], box[2]), -std::max(box[1], box[3])};
+  const Matrix start{1, 0, 0, 1, -std::min(box[0], box[2]), -std::min(box[1], box[3])};
   std::string contents(PdfObjects::Value(body, "Contents"));
   if (contents.empty()) return false;
   std::vector<int> streams;

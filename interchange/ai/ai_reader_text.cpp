@@ -13,6 +13,8 @@ namespace zel::ai {
 
 namespace {
 
+constexpr double kMaxTextPoints = 1000.0;
+
 struct TextState {
   int type = 0;        // 0 point, 1 area, other: on a path
   int mode = 0;        // "Tr": 0 fill, 1 stroke, 2 both
@@ -120,6 +122,12 @@ size_t Interpreter::TextObject(const Lines& lines, size_t i) {
       stroke_ = LineColor(line);
     } else if (EndsWith(line, "Tf")) {
       FontLine(line, &face_, &size_, &style_);
+      // Some converters write sizes a thousand times too large; a text
+      // metres high would hide the whole drawing.
+      if (size_ > kMaxTextPoints) {
+        Note("text size out of range, limited", j);
+        size_ = kMaxTextPoints;
+      }
     } else if (EndsWith(line, "Tp") || (onPath && EndsWith(line, "Tm"))) {
       const std::vector<double> n = LineNumbers(line);
       double m[6] = {0, 0, 0, 0, 0, 0};
