@@ -155,7 +155,14 @@ void ToPageFrame(Drawing& drawing, bool haveSize) {
     t.Translate(page.width / 2, -page.height / 2);
     t.Scale(kPointsToModel, kPointsToModel);
   } else {
-    const RectF b = drawing.Bounds(false);
+    // Paths left without a contour have no place and do not count.
+    RectF b = EmptyUnionStart();
+    for (int i = 0; i < drawing.Count(); ++i) {
+      const Shape* s = drawing.GetShape(i);
+      if (s->path() && s->path()->subPaths.empty()) continue;
+      b = Union(b, s->bounds);
+    }
+    if (b.xmin > b.xmax) b = RectF{};
     t.Scale(kPointsToModel, kPointsToModel);
     t.Translate((b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2);
   }

@@ -1,6 +1,5 @@
 // Raster objects: the picture as hexadecimal RGB samples, top row first, in
 // comment lines of 60 digits.
-#include <cmath>
 #include <string>
 
 #include "docformat/rgb_samples.h"
@@ -17,8 +16,10 @@ void WriteRasterObject(LineSink& out, const Shape& shape, const PageFrame& frame
   if (!DibToRgb(image.dib, &rgb, &w, &h) || w < 1 || h < 1) return;
   const PointF topLeft = frame.Map({image.placement.xmin, image.placement.ymin});
   const PointF bottomRight = frame.Map({image.placement.xmax, image.placement.ymax});
-  const double a = std::abs(double(bottomRight.x) - topLeft.x) / w;
-  const double d = std::abs(double(bottomRight.y) - topLeft.y) / h;
+  // Signed, so that a mirrored picture stays mirrored: the matrix then
+  // runs from its top-left pixel to the left or upwards.
+  const double a = (double(bottomRight.x) - topLeft.x) / w;
+  const double d = (double(bottomRight.y) - topLeft.y) / h;
 
   out.Line("%AI5_File");
   out.Line("%AI5_BeginRaster");
