@@ -1,5 +1,8 @@
 #include "shell/zel_app.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <wx/gdicmn.h>
 #include <wx/init.h>
 
@@ -69,9 +72,43 @@ bool CZelApp::OnCommand(int id) {
   }
 }
 
+namespace {
+
+const char kNoDisplay[] =
+    "zel: cannot open the editor window: no display could be reached (is DISPLAY set?); "
+    "zel --export and zel --info work without a display\n";
+
+bool DisplayNamed() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int RunEditor(int argc, char** argv) {
+  // Without a display the toolkit would fail deep inside with messages of
+  // its own; say plainly what is missing instead.
+  if (!DisplayNamed()) {
+    std::fputs(kNoDisplay, stderr);
+    return 1;
+  }
   wxApp::SetInstance(new CZelApp);
-  return wxEntry(argc, argv);
+  if (!wxEntryStart(argc, argv)) {
+    // A display is named but cannot be opened.
+    std::fputs(kNoDisplay, stderr);
+    return 1;
+  }
+  // As wxEntry does it: OnExit only after a successful OnInit.
+  int code = 1;
+  if (wxTheApp->CallOnInit()) {
+    code = wxTheApp->OnRun();
+    wxTheApp->OnExit();
+  }
+  wxEntryCleanup();
+  return code;
 }
 
 }  // namespace zel

@@ -1,18 +1,25 @@
 #!/bin/sh
-# Installs every Debian package that building, running and testing Zel needs.
+# Installs every Debian package that building, running and testing Zel needs
+# (with --editor: only what building and running the editor needs).
 # Quiet and quick when everything is already there.
 set -e
-PACKAGES="
+EDITOR_PACKAGES="
   build-essential cmake ninja-build pkg-config
   zlib1g-dev libfreetype-dev libfontconfig-dev
   libjpeg62-turbo-dev libpng-dev libgif-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libwxgtk3.2-dev libbenchmark-dev libgtest-dev libgmock-dev
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
+"
+# The test suite's peers and tools: other programs that read what we write.
+TEST_PACKAGES="
   clang-14 libclang-rt-14-dev
   qpdf poppler-utils libcairo2-dev imagemagick
-  libwxgtk3.2-dev xvfb xdotool x11-apps
-  fonts-dejavu-core fonts-liberation2
-  ghostscript
+  xvfb xauth xdotool x11-apps x11-utils
+  g++-mingw-w64-x86-64 wine wine64
+  ghostscript librsvg2-bin
 "
+PACKAGES="$EDITOR_PACKAGES"
+[ "${1:-}" = "--editor" ] || PACKAGES="$EDITOR_PACKAGES $TEST_PACKAGES"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

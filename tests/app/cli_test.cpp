@@ -1,6 +1,7 @@
 // The headless command line: --info, --export and their failures.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -119,6 +120,19 @@ TEST(CliTest, FailuresPrintTheMessageAndLeaveTheOutputAlone) {
   }
   EXPECT_EQ(ReadFileBytes(out), "precious");
   EXPECT_FALSE(std::filesystem::exists(dir / "out.dxf"));
+}
+
+// Without a display the editor cannot open its window: one clear line that
+// says what is missing and what works anyway, exit status 1; never a crash
+// inside the toolkit.
+TEST(CliTest, WithoutADisplayTheEditorSaysSoInOneLine) {
+  for (const std::string env : {"env -u DISPLAY -u WAYLAND_DISPLAY", "env -u WAYLAND_DISPLAY DISPLAY=:4097"}) {
+    const CommandResult r = RunCommand(env + " " + Quote(Zel()));
+    EXPECT_EQ(r.status, 1) << env;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << env << ": " << r.output;
+    EXPECT_EQ(r.output.rfind("zel: cannot open the editor window: no display", 0), 0u) << env << ": " << r.output;
+    EXPECT_NE(r.output.find("zel --export and zel --info work without a display"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -184,7 +184,7 @@ namespace zel::testing {
 // The (inflated) stream data of an object of a written file, found by its
 // "N 0 obj" line; empty when there is none.
 inline std::string StreamOf(const std::string& pdf, int64_t object) {
-  const std::string head = "\n" + std::to_string(object) + " 0 obj\r\n";
+  const std::string head = std::string("\n").append(std::to_string(object)).append(" 0 obj\r\n");
   const size_t at = pdf.find(head);
   if (at == std::string::npos) return {};
   const size_t stream = pdf.find("stream\r\n", at);

@@ -50,7 +50,7 @@ TEST_P(PageTreeTest, LaysOutBalancedTreeAndNumbersObjects) {
   EXPECT_TRUE(QpdfClean(path));
   const std::string pdf = ReadFileBytes(path);
   // The first font follows the last content stream.
-  EXPECT_NE(pdf.find("\n" + std::to_string(c.firstContent + c.pages) + " 0 obj\r\n<< /Type /Font"),
+  EXPECT_NE(pdf.find(std::string("\n").append(std::to_string(c.firstContent + c.pages)).append(" 0 obj\r\n<< /Type /Font")),
             std::string::npos);
   if (HaveTool("qpdf")) {
     EXPECT_EQ(RunCommand("qpdf --show-npages " + Quote(path)).output, std::to_string(c.pages) + "\n");

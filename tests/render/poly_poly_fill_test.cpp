@@ -206,7 +206,7 @@ TEST(PolyPolyFill, MatchesSlowReferenceOnRandomSets) {
       for (size_t i = 0, k = 0; i < p.counts.size(); ++i) {
         text += "[";
         for (int j = 0; j < p.counts[i]; ++j, ++k)
-          text += "(" + std::to_string(p.points[k].x) + "," + std::to_string(p.points[k].y) + ")";
+          text.append("(").append(std::to_string(p.points[k].x)).append(",").append(std::to_string(p.points[k].y)).append(")");
         text += "]";
       }
       FAIL() << "round " << round << " size " << w << "x" << h << " polygons " << text;

@@ -129,7 +129,7 @@ TEST(ScanConverter, MatchesSlowReferenceOnRandomPolygons) {
         ReferenceResult ref = ReferencePixel(poly, x, y, rule);
         if (ref.tie || ref.inside == filled[y][x]) continue;
         std::string pts;
-        for (IntPoint p : poly) pts += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+        for (IntPoint p : poly) pts.append("(").append(std::to_string(p.x)).append(",").append(std::to_string(p.y)).append(")");
         FAIL() << "round " << round << " pixel (" << x << "," << y << ") polygon " << pts;
       }
     }

@@ -53,7 +53,7 @@ TEST(WideStroker, CoversThePixelsWithinHalfTheWidthOnce) {
         if (std::fabs(d - w / 2.0) < 0.3) continue;
         if (covered[y][x] != (d < w / 2.0)) {
           std::string text;
-          for (IntPoint p : pts) text += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+          for (IntPoint p : pts) text.append("(").append(std::to_string(p.x)).append(",").append(std::to_string(p.y)).append(")");
           FAIL() << "round " << round << " width " << w << (closed ? " closed " : " open ") << text << " pixel "
                  << x << "," << y;
         }
