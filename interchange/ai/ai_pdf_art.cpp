@@ -7,9 +7,11 @@
 #include <cmath>
 #include <map>
 
+#include "interchange/ai/ai_pdf_image.h"
 #include "interchange/ai/ai_pdf_objects.h"
 #include "interchange/ai/ai_reader_p.h"
 #include "model/shape.h"
+#include "model/text_layout.h"
 
 namespace zel::ai {
 
@@ -47,7 +49,15 @@ struct GraphicsState {
   double fontSize = 12;
   double leading = 0;
   int render = 0;
+  double fillAlpha = 1, strokeAlpha = 1;
 };
+
+// A colour seen through the given opacity over a white page.
+ColorRef OverWhite(ColorRef c, double alpha) {
+  if (alpha >= 1) return c;
+  const auto blend = [&](int v) { return int(v * alpha + (1 - alpha) * 255); };
+  return MakeColor(blend(RedOf(c)), blend(GreenOf(c)), blend(BlueOf(c)));
+}
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -234,6 +244,8 @@ class ContentReader {
     return {p.x, -p.y};
   }
   void MoveTo(PointF p);
+  // A picture filling the unit square of the current matrix.
+  void AddImage(std::string_view dict, std::string_view data);
   void LineTo(PointF p);
 
   const PdfObjects& objects_;
@@ -254,6 +266,19 @@ void ContentReader::MoveTo(PointF p) {
   if (points_.size() >= 2) lists_.push_back(points_);
   points_.assign(2, p);
   start_ = p;
+}
+
+void ContentReader::AddImage(std::string_view dict, std::string_view data) {
+  auto shape = std::make_unique<Shape>(KindImage);
+  std::string why;
+  if (!DecodePdfImage(dict, data, &shape->image()->dib, &why)) {
+    report_.Note(why);
+    return;
+  }
+  const PointF topLeft = Map(0, 1), bottomRight = Map(1, 0);
+  shape->image()->placement = RectF{topLeft.x, bottomRight.x, topLeft.y, bottomRight.y};
+  drawing_.Add(std::move(shape));
+  ++made;
 }
 
 void ContentReader::LineTo(PointF p) {
@@ -278,7 +303,11 @@ void ContentReader::Paint(bool fill, bool stroke, bool close) {
   if (!lists_.empty() && (fill || stroke)) {
     const double scale = std::sqrt(std::fabs(gs_.ctm.a * gs_.ctm.d - gs_.ctm.b * gs_.ctm.c));
     const double width = std::round(gs_.lineWidth * scale * 3.52777);
-    ai::Paint paint{fill, stroke, gs_.fill, gs_.stroke, width < 0 ? 0 : width > 10 ? 10 : int(width)};
+    if ((fill && gs_.fillAlpha < 1) || (stroke && gs_.strokeAlpha < 1)) {
+      report_.Note("transparency approximated over white");
+    }
+    ai::Paint paint{fill, stroke, OverWhite(gs_.fill, gs_.fillAlpha), OverWhite(gs_.stroke, gs_.strokeAlpha),
+                    width < 0 ? 0 : width > 10 ? 10 : int(width)};
     drawing_.Add(MakePathShape(lists_, paint));
     ++made;
   }
@@ -370,7 +399,13 @@ void ContentReader::Show(const std::string& bytes) {
   t.size = float(size);
   const int whole = NormalizeTextAngle(degrees);
   t.angle = float(whole);
-  t.anchor = AnchorFromBaseline({float(m.e), float(-m.f)}, size, whole, kAlignLeft, 0);
+  // The baseline goes where the file drew it: one ascent of the font below
+  // the anchor, as the text is drawn here.
+  TextContent measured = t;
+  measured.size = float(size * 3.52777);
+  const std::shared_ptr<zel::Font> face = TextFont(measured);
+  const double ascent = face ? face->ascent() / 3.52777 : size;
+  t.anchor = AnchorFromBaseline({float(m.e), float(-m.f)}, ascent, whole, kAlignLeft, 0);
   shape->fillColor = gs_.fill;
   drawing_.Add(std::move(shape));
   ++made;
@@ -513,8 +548,10 @@ void ContentReader::Operator(const std::string& op, std::vector<Operand>& args, 
     const int ref = PdfObjects::Reference(PdfObjects::Value(xobjects, args.back().text));
     const std::string_view body = objects_.Body(ref);
     std::string content;
-    if (PdfObjects::Value(body, "Subtype") != "/Form") {
-      report_.Note("picture in PDF content not imported");
+    if (PdfObjects::Value(body, "Subtype") == "/Image") {
+      if (objects_.Stream(ref, &content, false)) AddImage(body, content);
+    } else if (PdfObjects::Value(body, "Subtype") != "/Form") {
+      report_.Note("PDF object drawn with Do not imported");
     } else if (depth < 8 && objects_.Stream(ref, &content)) {
       const std::vector<double> m = LineNumbers(PdfObjects::Value(body, "Matrix"));
       const Matrix form = m.size() == 6 ? Matrix{m[0], m[1], m[2], m[3], m[4], m[5]} : Matrix{};
@@ -530,13 +567,27 @@ void ContentReader::Operator(const std::string& op, std::vector<Operand>& args, 
     const size_t id = rest.find("ID");
     size_t ei = id == std::string_view::npos ? std::string_view::npos : rest.find("EI", id + 2);
     while (ei != std::string_view::npos && ei > 0 && !IsWhite(rest[ei - 1])) ei = rest.find("EI", ei + 2);
+    if (id != std::string_view::npos && ei != std::string_view::npos) {
+      size_t start = id + 2;
+      if (start < rest.size() && IsWhite(rest[start])) ++start;
+      size_t end = ei - 1;  // the white space before "EI"
+      if (end > start && rest[end - 1] == '\r') --end;
+      AddImage("<<" + std::string(rest.substr(0, id)) + ">>", rest.substr(start, end > start ? end - start : 0));
+    } else {
+      report_.Note("inline picture without its data");
+    }
     lexer.Skip(ei == std::string_view::npos ? lexer.text().size() : lexer.pos() + ei + 2);
-    report_.Note("picture in PDF content not imported");
   } else if (op == "W" || op == "W*" || op == "ET" || op == "d" || op == "j" || op == "J" || op == "M" ||
-             op == "i" || op == "ri" || op == "gs" || op == "cs" || op == "CS" || op == "Tc" || op == "Tw" ||
+             op == "i" || op == "ri" || op == "cs" || op == "CS" || op == "Tc" || op == "Tw" ||
              op == "Tz" || op == "Ts" || op == "BDC" || op == "BMC" || op == "EMC" || op == "MP" || op == "DP" ||
              op == "BX" || op == "EX" || op == "d0" || op == "d1") {
     // State that the drawing has no place for.
+  } else if (op == "gs" && n >= 1 && args.back().kind == Operand::kName) {
+    const std::string_view states = objects_.Resolve(PdfObjects::Value(resources, "ExtGState"));
+    const std::string_view state = objects_.Resolve(PdfObjects::Value(states, args.back().text));
+    double alpha = 1;
+    if (LeadingNumber(PdfObjects::Value(state, "ca"), &alpha)) gs_.fillAlpha = std::clamp(alpha, 0.0, 1.0);
+    if (LeadingNumber(PdfObjects::Value(state, "CA"), &alpha)) gs_.strokeAlpha = std::clamp(alpha, 0.0, 1.0);
   } else if (op == "sh") {
     report_.Note("PDF shading not imported");
   } else {

@@ -86,7 +86,7 @@ std::string_view PdfObjects::Body(int n) const {
   return rest.substr(0, end == std::string_view::npos ? std::min<size_t>(rest.size(), 4096) : end);
 }
 
-bool PdfObjects::Stream(int n, std::string* data) const {
+bool PdfObjects::Stream(int n, std::string* data, bool inflate) const {
   const auto it = objects_.find(n);
   if (it == objects_.end()) return false;
   const std::string_view body = Body(n);
@@ -102,7 +102,7 @@ bool PdfObjects::Stream(int n, std::string* data) const {
     end = start + size_t(length);
   }
   const std::string_view raw = file_.substr(start, end - start);
-  if (Value(body, "Filter").find("FlateDecode") == std::string_view::npos) {
+  if (!inflate || Value(body, "Filter").find("FlateDecode") == std::string_view::npos) {
     data->assign(raw);
     return true;
   }

@@ -17,9 +17,9 @@ class PdfObjects {
 
   // The text of object n between "obj" and "endobj" (or its "stream").
   std::string_view Body(int n) const;
-  // The stream data of object n, inflated when it is Flate-compressed.
-  // False when it has none or it does not inflate.
-  bool Stream(int n, std::string* data) const;
+  // The stream data of object n, inflated when it is Flate-compressed and
+  // `inflate` is set. False when it has none or it does not inflate.
+  bool Stream(int n, std::string* data, bool inflate = true) const;
   // The first page object, or 0.
   int FirstPage() const;
 

@@ -42,7 +42,7 @@ const CorpusCase kCases[] = {
     {"pstoedit_ps2ai_inkscape_curves.ai", "ppppppppppp", 0, 0, 2000, 2000, {}, {}},
     {"pstoedit_ps2ai_inkscape_mixed.ai", "ppppppptpp", 0, 0, 0, 0, {}, {u"Mixed drawing"}},
     {"pstoedit_ps2ai_inkscape_text.ai", "pttttttttttttttttt", 0, 0, 0, 0, {}, {}},
-    {"pdfai_gs_shapes_uncompressed.ai", "ppppppptttt", 500 * kPt, 400 * kPt, 500 * kPt, 400 * kPt,
+    {"pdfai_gs_shapes_uncompressed.ai", "ppppppptttti", 500 * kPt, 400 * kPt, 500 * kPt, 400 * kPt,
      {{0, MakeColor(255, 0, 0)}, {2, MakeColor(255, 255, 0)}, {5, MakeColor(255, 0, 255)}, {6, MakeColor(127, 127, 127)}},
      {u"Helvetica 18", u"Times-Bold 14", u"Courier 10 (parens)", u"Rotated 30"}},
     {"pdfai_inkscape_shapes.ai", "ppppppppppppp", 2000, 1500, 2000, 1500, {{0, MakeColor(255, 0, 0)}}, {}},
@@ -115,8 +115,35 @@ TEST(AiCorpus, ShapesOfTheSourceDrawingKeepTheirScale) {
     EXPECT_NEAR(r.xmax - r.xmin, 120 * kPt, 2);
     EXPECT_NEAR(r.ymax - r.ymin, 80 * kPt, 2);
     EXPECT_EQ(d.GetShape(5)->path()->subPaths.size(), 2u);
-    EXPECT_EQ(d.GetShape(d.Count() - 1)->text()->angle, 30);
+    ASSERT_NE(d.GetShape(10)->text(), nullptr);
+    EXPECT_EQ(d.GetShape(10)->text()->angle, 30);
     EXPECT_NEAR(d.GetShape(7)->text()->size, 18 * kPt, 0.5);
+  }
+}
+
+TEST(AiCorpus, PicturesOfPdfContentBecome24BitBitmaps) {
+  // The 8 x 6 quadrant picture of shapes.ps, 80 x 60 pt at (380, 40) on a
+  // page of 500 x 400 pt: an inline image, Flate-compressed with PNG
+  // predictors.
+  Drawing d;
+  ASSERT_TRUE(ImportFile(d, std::string(ZEL_TEST_DATA) + "/ai/pdfai_gs_shapes_uncompressed.ai"));
+  const ImageContent* image = d.GetShape(d.Count() - 1)->image();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->dib.header.width, 8);
+  EXPECT_EQ(image->dib.header.height, 6);
+  EXPECT_EQ(image->dib.header.bitCount, 24);
+  const float left = (380 - 250) * kPt, top = (200 - 100) * kPt;
+  EXPECT_NEAR(image->placement.xmin, left, 1);
+  EXPECT_NEAR(image->placement.xmax, left + 80 * kPt, 1);
+  EXPECT_NEAR(image->placement.ymin, top, 1);
+  EXPECT_NEAR(image->placement.ymax, top + 60 * kPt, 1);
+  // Its second row from the top: black, three red, three green, black
+  // (bytes blue, green, red).
+  const uint8_t* row = image->dib.bits.data() + image->dib.RowOffsetFromTop(1);
+  const uint8_t expected[8][3] = {{0, 0, 0}, {0, 0, 255}, {0, 0, 255}, {0, 0, 255},
+                                  {0, 255, 0}, {0, 255, 0}, {0, 255, 0}, {0, 0, 0}};
+  for (int x = 0; x < 8; ++x) {
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(row[3 * x + k], expected[x][k]) << "pixel " << x;
   }
 }
 
