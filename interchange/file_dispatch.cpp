@@ -2,6 +2,7 @@
 
 #include "docformat/pdf_reader.h"
 #include "docformat/pdf_writer.h"
+#include "interchange/ai/ai_converter.h"
 #include "interchange/converter.h"
 #include "interchange/file_kind.h"
 #include "interchange/safe_save.h"
@@ -26,9 +27,6 @@ std::u16string_view NotAvailable(Format f, bool forExport) {
       return forExport ? u"DXF export is not available in this version." : u"DXF import is not available in this version.";
     case Format::kHpgl:
       return forExport ? u"HPGL export is not available in this version." : u"HPGL import is not available in this version.";
-    case Format::kAi:
-      return forExport ? u"Adobe Illustrator export is not available in this version."
-                       : u"Adobe Illustrator import is not available in this version.";
     default:
       return {};
   }
@@ -37,6 +35,8 @@ std::u16string_view NotAvailable(Format f, bool forExport) {
 // The converter of an interchange format, or null when this build has none.
 std::unique_ptr<Converter> MakeConverter(Format f) {
   switch (f) {
+    case Format::kAi:
+      return std::make_unique<AiConverter>();
     default:
       return nullptr;
   }

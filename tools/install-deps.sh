@@ -16,6 +16,7 @@ TEST_PACKAGES="
   qpdf poppler-utils libcairo2-dev imagemagick
   xvfb xauth xdotool x11-apps x11-utils
   g++-mingw-w64-x86-64 wine wine64
+  ghostscript librsvg2-bin
 "
 PACKAGES="$EDITOR_PACKAGES"
 [ "${1:-}" = "--editor" ] || PACKAGES="$EDITOR_PACKAGES $TEST_PACKAGES"

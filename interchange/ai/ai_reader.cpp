@@ -1,0 +1,240 @@
+// Loading: the file's text is prepared in stages (prolog and setup cut off,
+// compressed streams inflated, binary raster data turned into hexadecimal
+// lines) and then interpreted line by line. Files that are PDF documents
+// have their first page's content interpreted instead.
+#include "interchange/ai/ai_reader.h"
+
+#include <cstdio>
+
+#include "docformat/flate.h"
+#include "interchange/ai/ai_reader_p.h"
+
+namespace zel {
+
+namespace ai {
+
+Lines SplitLines(std::string_view buffer) {
+  Lines lines;
+  size_t i = 0;
+  while (i < buffer.size()) {
+    size_t end = buffer.find_first_of("\r\n", i);
+    if (end == std::string_view::npos) end = buffer.size();
+    std::string_view line = buffer.substr(i, end - i);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    if (!line.empty()) lines.push_back(line);
+    i = end + 1;
+  }
+  return lines;
+}
+
+bool IsObjectKeyword(std::string_view s, size_t at) {
+  // "N G obj": two numbers, each followed by blanks, right before the word.
+  size_t i = at;
+  for (int number = 0; number < 2; ++number) {
+    size_t blanks = 0;
+    while (i > 0 && (s[i - 1] == ' ' || s[i - 1] == '\r' || s[i - 1] == '\n')) --i, ++blanks;
+    if (blanks == 0) return false;
+    size_t digits = 0;
+    while (i > 0 && s[i - 1] >= '0' && s[i - 1] <= '9') --i, ++digits;
+    if (digits == 0) return false;
+  }
+  return true;
+}
+
+void InflateStreams(std::string& buffer, ImportReport& report) {
+  size_t from = 0;
+  while (true) {
+    const size_t obj = buffer.find("obj", from);
+    if (obj == std::string::npos) return;
+    from = obj + 3;
+    if (!IsObjectKeyword(buffer, obj)) continue;
+    const size_t streamAt = buffer.find("stream", obj);
+    if (streamAt == std::string::npos || streamAt - obj > 1000) continue;
+    const std::string_view dict(buffer.data() + obj, streamAt - obj);
+    if (dict.find("FlateDecode") == std::string_view::npos || dict.find("endstream") != std::string_view::npos) {
+      continue;
+    }
+    size_t data = streamAt + 6;
+    if (data < buffer.size() && buffer[data] == '\r') ++data;
+    if (data < buffer.size() && buffer[data] == '\n') ++data;
+    const size_t endAt = buffer.find("endstream", data);
+    if (endAt == std::string::npos) return;
+    if (endAt - data < 10) {
+      from = endAt;
+      continue;
+    }
+    std::string text;
+    if (Inflate(std::string_view(buffer.data() + data, endAt - data), kMaxInflated, &text) != InflateResult::kOk) {
+      report.Note("compressed stream that does not inflate", "offset " + std::to_string(data));
+      from = endAt;
+      continue;
+    }
+    text += '\n';
+    buffer.replace(data, endAt + 9 - data, text);
+    from = data + text.size();
+  }
+}
+
+void RasterDataToHex(std::string& buffer) {
+  static const char kHex[] = "0123456789ABCDEF";
+  size_t from = 0;
+  while (true) {
+    const size_t begin = buffer.find("%AI5_BeginRaster", from);
+    if (begin == std::string::npos) return;
+    from = begin + 16;
+    const size_t beginData = buffer.find("%%BeginData", begin);
+    if (beginData == std::string::npos) return;
+    size_t xi = buffer.find("XI", beginData);
+    if (xi == std::string::npos) return;
+    size_t data = xi + 2;
+    while (data < buffer.size() && (buffer[data] == '\r' || buffer[data] == '\n')) ++data;
+    const size_t endData = buffer.find("%%EndData", data);
+    if (endData == std::string::npos) return;
+    size_t last = endData;
+    if (last > data && buffer[last - 1] == '\n') --last;
+    if (last > data && buffer[last - 1] == '\r') --last;
+    from = endData;
+    if (last - data < 10 || buffer[data] == '%') continue;  // already hexadecimal lines
+    std::string hex;
+    hex.reserve((last - data) * 2 + (last - data) / 30 * 3 + 4);
+    for (size_t i = data; i < last; ++i) {
+      if ((i - data) % 30 == 0) hex += (i == data) ? "%" : "\n%";
+      const auto c = static_cast<unsigned char>(buffer[i]);
+      hex += kHex[c >> 4];
+      hex += kHex[c & 15];
+    }
+    hex += '\n';
+    buffer.replace(data, endData - data, hex);
+    from = data + hex.size();
+  }
+}
+
+namespace {
+
+// Cuts off everything before "%%EndProlog" and the setup section.
+void CutPrologAndSetup(std::string& buffer) {
+  const size_t prolog = buffer.find("%%EndProlog");
+  if (prolog != std::string::npos) buffer.erase(0, prolog);
+  const size_t setup = buffer.find("%%BeginSetup");
+  if (setup == std::string::npos) return;
+  const size_t setupEnd = buffer.find("%%EndSetup", setup);
+  if (setupEnd != std::string::npos) buffer.erase(setup, setupEnd + 10 - setup);
+}
+
+void CutAfterEof(std::string& buffer) {
+  size_t eof = buffer.find("%%EOF");
+  if (eof == std::string::npos) return;
+  eof += 5;
+  if (eof < buffer.size() && buffer[eof] == '\r') ++eof;
+  if (eof < buffer.size() && buffer[eof] == '\n') ++eof;
+  buffer.resize(eof);
+}
+
+// The art size in points when the file names one.
+bool ArtSize(std::string_view buffer, double* w, double* h) {
+  const size_t at = buffer.find("%AI5_ArtSize:");
+  if (at == std::string_view::npos) return false;
+  size_t lineEnd = buffer.find_first_of("\r\n", at);
+  if (lineEnd == std::string_view::npos) lineEnd = buffer.size();
+  const std::string_view rest = buffer.substr(at + 13, lineEnd - at - 13);
+  if (!LeadingNumber(rest, w)) *w = 400;
+  const size_t start = rest.find_first_not_of(" \t");
+  const size_t blank = start == std::string_view::npos ? start : rest.find_first_of(" \t", start);
+  if (blank == std::string_view::npos || !LeadingNumber(rest.substr(blank), h)) *h = 600;
+  return true;
+}
+
+// From points (y down) to mm/10 in the page frame: with a page size the
+// exact inverse of the writer's frame, otherwise centred on the origin.
+void ToPageFrame(Drawing& drawing, bool haveSize) {
+  for (int i = 0; i < drawing.Count(); ++i) drawing.GetShape(i)->UpdateBounds();
+  Transform t;
+  if (haveSize) {
+    const PageSize page = drawing.GetPageSize();
+    t.Translate(page.width / 2, -page.height / 2);
+    t.Scale(kPointsToModel, kPointsToModel);
+  } else {
+    // Paths left without a contour have no place and do not count.
+    RectF b = EmptyUnionStart();
+    for (int i = 0; i < drawing.Count(); ++i) {
+      const Shape* s = drawing.GetShape(i);
+      if (s->path() && s->path()->subPaths.empty()) continue;
+      b = Union(b, s->bounds);
+    }
+    if (b.xmin > b.xmax) b = RectF{};
+    t.Scale(kPointsToModel, kPointsToModel);
+    t.Translate((b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2);
+  }
+  for (int i = 0; i < drawing.Count(); ++i) {
+    Shape* s = drawing.GetShape(i);
+    if (TextContent* text = s->text(); text && text->paragraph()) {
+      text->anchor = t.Apply(text->anchor);
+      text->corner = t.Apply(text->corner);
+      text->size *= kPointsToModel;
+      s->UpdateBounds();
+    } else {
+      s->Transform(t);
+    }
+  }
+}
+
+bool IsPdf(std::string_view bytes) { return bytes.substr(0, 1024).find("%PDF-") != std::string_view::npos; }
+
+}  // namespace
+
+}  // namespace ai
+
+bool ReadAiBytes(std::string_view bytes, Drawing& drawing, ImportReport& report) {
+  drawing.RemoveAll();
+  if (bytes.empty()) return false;
+  if (ai::IsPdf(bytes)) {
+    double w = 0, h = 0;
+    if (ai::ReadPdfArt(bytes, drawing, report, &w, &h) && drawing.Count() > 0) {
+      drawing.SetPageSize(float(w * kPointsToModel), float(h * kPointsToModel));
+      ai::ToPageFrame(drawing, true);
+      return true;
+    }
+    drawing.RemoveAll();
+  }
+  std::string buffer(bytes);
+  double w = 0, h = 0;
+  const bool haveSize = ai::ArtSize(buffer, &w, &h);
+  if (haveSize) drawing.SetPageSize(float(w * kPointsToModel), float(h * kPointsToModel));
+  ai::CutPrologAndSetup(buffer);
+  ai::InflateStreams(buffer, report);
+  ai::RasterDataToHex(buffer);
+  ai::CutAfterEof(buffer);
+  ai::CutPrologAndSetup(buffer);
+  ai::Interpreter interpreter(drawing, report);
+  interpreter.Run(ai::SplitLines(buffer));
+  if (drawing.Count() == 0) return false;
+  ai::ToPageFrame(drawing, haveSize);
+  return true;
+}
+
+bool ReadAiFile(const std::string& path, Drawing& drawing, ImportReport& report) {
+  drawing.RemoveAll();
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::string bytes;
+  char chunk[65536];
+  size_t n;
+  bool ok = true;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+    if (bytes.size() + n > kMaxAiFileSize) {
+      ok = false;
+      break;
+    }
+    bytes.append(chunk, n);
+  }
+  ok = ok && !std::ferror(f);
+  std::fclose(f);
+  if (!ok) {
+    report.Note("file too large or unreadable");
+    return false;
+  }
+  return ReadAiBytes(bytes, drawing, report);
+}
+
+}  // namespace zel
