@@ -50,7 +50,7 @@ class FtpUploadScreen {
  public:
   virtual ~FtpUploadScreen() = default;
   // Shows the state now.
-  virtual void Show(const FtpUploadState& state) = 0;
+  virtual void ShowState(const FtpUploadState& state) = 0;
   // Handles the events that wait (a click on Cancel among them).
   virtual void Pump() = 0;
 };
@@ -79,7 +79,7 @@ class FtpUpload {
  private:
   bool Finish(bool success, std::string status);
   bool Cancelled();
-  void Show() { screen_.Show(state_); }
+  void Show() { screen_.ShowState(state_); }
 
   FtpUploadJob job_;
   FtpUploadScreen& screen_;

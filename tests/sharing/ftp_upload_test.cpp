@@ -32,7 +32,7 @@ using testing::WriteWholeFile;
 // Records what the window would show; onPump may press Cancel.
 class RecordingScreen final : public FtpUploadScreen {
  public:
-  void Show(const FtpUploadState& state) override {
+  void ShowState(const FtpUploadState& state) override {
     if (statuses.empty() || statuses.back() != state.status) statuses.push_back(state.status);
     percents.push_back(state.percent);
   }

@@ -95,7 +95,7 @@ class DrawingHost final : public SendHost {
       FtpUploadJob local = job;
       local.port = port;
       struct Quiet final : FtpUploadScreen {
-        void Show(const FtpUploadState&) override {}
+        void ShowState(const FtpUploadState&) override {}
         void Pump() override {}
       } screen;
       FtpUpload run(local, screen);

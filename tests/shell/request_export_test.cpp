@@ -185,7 +185,7 @@ TEST(RequestExport, UploadsWhatWasWritten) {
   EXPECT_EQ(out.job.second.remoteName, "in/plan.jpg");
   out.job.port = port;  // the request's port 21 is not ours to listen on
   struct Quiet final : FtpUploadScreen {
-    void Show(const FtpUploadState&) override {}
+    void ShowState(const FtpUploadState&) override {}
     void Pump() override {}
   } screen;
   FtpUpload upload(out.job, screen);
