@@ -7,9 +7,12 @@
 
 namespace zel {
 
-// The host of "host", "ftp://host/path", "host/path" or "host\path",
-// surrounding blanks dropped.
+// The host of "host", "ftp://host/path", "host/path", "host\path" or
+// "host:port", surrounding blanks dropped; "[::1]" gives "::1".
 std::string FtpHostOf(std::string_view typed);
+
+// The port after the host ("host:2121", "[::1]:2121"), else fallback.
+int FtpPortOf(std::string_view typed, int fallback);
 
 // "pub/drawings", "/pub\drawings/" and the like as "/pub/drawings/": Unix
 // separators, a leading and a trailing one; empty stays empty.

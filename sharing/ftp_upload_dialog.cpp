@@ -49,6 +49,7 @@ FtpUploadDialog::FtpUploadDialog(wxWindow* parent, const FtpUploadJob& job)
   Bind(wxEVT_BUTTON, &FtpUploadDialog::OnRetry, this, kRetryId);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StartUpload(); }, kUploadCommand);
   Bind(wxEVT_CLOSE_WINDOW, &FtpUploadDialog::OnCloseWindow, this);
+  SetEscapeId(kCloseId);
   upload_ = std::make_unique<FtpUpload>(job, *this);
 }
 
@@ -81,6 +82,8 @@ void FtpUploadDialog::ShowState(const FtpUploadState& state) {
     close_->Show(!running);
     retry_->Show(retry);
     Layout();
+    // Return or Escape closes a finished upload.
+    if (!running) close_->SetFocus();
   }
 }
 
@@ -99,7 +102,14 @@ void FtpUploadDialog::OnRetry(wxCommandEvent&) {
   wxPostEvent(this, start);
 }
 
-void FtpUploadDialog::OnCloseButton(wxCommandEvent&) { EndModal(succeeded_ ? wxID_OK : wxID_CANCEL); }
+void FtpUploadDialog::OnCloseButton(wxCommandEvent&) {
+  // Escape reaches here too; while the work runs it cancels.
+  if (!upload_->state().finished) {
+    upload_->Cancel();
+    return;
+  }
+  EndModal(succeeded_ ? wxID_OK : wxID_CANCEL);
+}
 
 void FtpUploadDialog::OnCloseWindow(wxCloseEvent& event) {
   // Closing the window while the work runs is a Cancel; the work ends at

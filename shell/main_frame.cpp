@@ -87,7 +87,7 @@ void CMainFrame::BuildMenus() {
   }
   toolbar->Realize();
   auto* bar = new wxMenuBar;
-  bar->Append(file, "File");
+  bar->Append(file, "&File");
   bar->Append(view, "View");
   bar->Append(tools, "&Tools");
   SetMenuBar(bar);

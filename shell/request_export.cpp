@@ -76,7 +76,7 @@ RequestExportResult RequestExport(Drawing& drawing, int page, const RequestRecor
     result.upload = true;
     FtpUploadJob& job = result.job;
     job.server = FtpHostOf(record.ftpserver);
-    job.port = 21;
+    job.port = FtpPortOf(record.ftpserver, 21);
     job.user = record.username;
     job.password = record.password;
     job.first = {result.emfPath, record.ftplocation + record.filename + ".emf"};

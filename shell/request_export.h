@@ -30,7 +30,8 @@ struct RequestExportResult {
 // shapes (all shapes when none is selected). A step that fails shows the
 // writer's message through `message` and the others still run. The
 // upload is left to the caller, which owns the window it runs in; its
-// result goes to resultPath.
+// result goes to resultPath. The server is port 21 unless
+// "host:port" names another.
 RequestExportResult RequestExport(Drawing& drawing, int page, const RequestRecord& record,
                                   const std::string& resultPath, const NoticeHandler& message);
 

@@ -17,6 +17,7 @@
 #include "interchange/picture/bitmap_export.h"
 #include "model/shape.h"
 #include "platform/utf16.h"
+#include "sharing/ftp_address.h"
 #include "sharing/ftp_server_fixture.h"
 #include "sharing/mail_handoff.h"
 #include "sharing/send_plan.h"
@@ -67,6 +68,18 @@ TEST(SendSheet, TheTemporaryNameAndTheChecks) {
   EXPECT_EQ(used.folder, u"/pub/drawings/");
   EXPECT_EQ(UsableAccount({u"host\\share", u"\\in\\", u"", u"", 21}).folder, u"/in/");
   EXPECT_EQ(UsableAccount({u"host\\share", u"", u"", u"", 21}).server, u"host");
+  struct Server {
+    const char* typed;
+    const char* host;
+    int port;
+  } servers[] = {
+      {" ftp://Host:2121/pub ", "Host", 2121}, {"[::1]:2100", "::1", 2100}, {"::1", "::1", 21},
+      {"host:99999", "host", 21},              {"host:", "host", 21},       {"//host", "host", 21},
+  };
+  for (const Server& s : servers) {
+    EXPECT_EQ(FtpHostOf(s.typed), s.host) << s.typed;
+    EXPECT_EQ(FtpPortOf(s.typed, 21), s.port) << s.typed;
+  }
 
   EXPECT_EQ(CheckSend(SendMode::kMail, "", a), kEnterFilename);
   EXPECT_EQ(CheckSend(SendMode::kMail, "p.pdf", {}), u"");

@@ -172,7 +172,7 @@ TEST(RequestExport, UploadsWhatWasWritten) {
   r.size = 200;
   r.printlocation = dir.path() + "/";
   r.hasFtpRequest = true;
-  r.ftpserver = "ftp://127.0.0.1/ignored/path";
+  r.ftpserver = "ftp://127.0.0.1:" + std::to_string(port) + "/ignored/path";
   r.username = "zel";
   r.password = "secret";
   r.ftplocation = "in/";
@@ -183,7 +183,7 @@ TEST(RequestExport, UploadsWhatWasWritten) {
   EXPECT_EQ(out.job.server, "127.0.0.1");
   EXPECT_EQ(out.job.first.localPath, "");  // no save folder: no metafile
   EXPECT_EQ(out.job.second.remoteName, "in/plan.jpg");
-  out.job.port = port;  // the request's port 21 is not ours to listen on
+  EXPECT_EQ(out.job.port, port);
   struct Quiet final : FtpUploadScreen {
     void ShowState(const FtpUploadState&) override {}
     void Pump() override {}
