@@ -25,6 +25,7 @@ CMainFrame::CMainFrame(CZelApp& app)
   viewWindow_->SetView(std::make_unique<CZelView>(*viewWindow_, app_.settings(), app_.measurementUnit()));
   viewWindow_->view()->SetDocument(document_.get());
   document_->SetView(viewWindow_->view());
+  sharing_ = std::make_unique<SharingCommands>(this, *document_, app_.settings(), app_.request());
 
   Bind(wxEVT_MENU, &CMainFrame::OnMenu, this);
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateUi, this);
@@ -48,6 +49,12 @@ void CMainFrame::BuildMenus() {
   file->AppendSeparator();
   file->Append(WxIdFromCommand(cmd::kFileSave), "Save\tCtrl+S");
   file->Append(WxIdFromCommand(cmd::kFileSaveAs), "Save As...");
+  // "Export Bitmap..." is there only while a request file is active.
+  if (app_.request().hasRequest) file->Append(WxIdFromCommand(cmd::kExportBitmap), "Export &Bitmap...");
+  auto* send = new wxMenu;
+  send->Append(WxIdFromCommand(cmd::kSendMail), "E-mail...");
+  send->Append(WxIdFromCommand(cmd::kSendFtp), "Ftp...");
+  file->AppendSubMenu(send, "Send");
   file->AppendSeparator();
   file->Append(WxIdFromCommand(cmd::kAppExit), "E&xit\tCtrl+Q");
   auto* view = new wxMenu;
@@ -80,7 +87,7 @@ void CMainFrame::BuildMenus() {
   }
   toolbar->Realize();
   auto* bar = new wxMenuBar;
-  bar->Append(file, "File");
+  bar->Append(file, "&File");
   bar->Append(view, "View");
   bar->Append(tools, "&Tools");
   SetMenuBar(bar);
@@ -96,6 +103,7 @@ void CMainFrame::BuildMenus() {
 
 bool CMainFrame::RouteCommand(int id) {
   if (CZelView* v = view(); v && v->OnCommand(id)) return true;
+  if (sharing_ && sharing_->OnCommand(id)) return true;
   if (document_ && document_->OnCommand(id)) return true;
   return app_.OnCommand(id);
 }
@@ -106,6 +114,10 @@ void CMainFrame::OnMenu(wxCommandEvent& event) {
 
 void CMainFrame::OnUpdateUi(wxUpdateUIEvent& event) {
   CommandUi ui;
+  if (bool enabled = true; sharing_ && sharing_->OnUpdateCommand(CommandFromWxId(event.GetId()), enabled)) {
+    event.Enable(enabled);
+    return;
+  }
   if (CZelView* v = view(); v && v->OnUpdateCommand(CommandFromWxId(event.GetId()), ui)) {
     event.Enable(ui.enabled);
     if (event.IsCheckable()) event.Check(ui.checked);

@@ -8,6 +8,7 @@
 
 #include <wx/frame.h>
 
+#include "sharing/sharing_commands.h"
 #include "shell/document_ui.h"
 #include "shell/view_window.h"
 #include "shell/zel_doc.h"
@@ -43,6 +44,7 @@ class CMainFrame final : public wxFrame, public DocumentUi {
   CZelApp& app_;
   CViewWindow* viewWindow_ = nullptr;  // a child window, owned by the frame
   std::unique_ptr<CZelDoc> document_;
+  std::unique_ptr<SharingCommands> sharing_;
   int busy_ = 0;
 };
 

@@ -4,11 +4,14 @@
 #include <cstdlib>
 
 #include <wx/gdicmn.h>
+#include <wx/filefn.h>
 #include <wx/init.h>
 
 #include "model/viewport.h"
+#include "shell/app_directory.h"
 #include "shell/main_frame.h"
 #include "shell/measurement_unit.h"
+#include "shell/request_file.h"
 #include "shell/run_editor.h"
 #include "shell/wx_support.h"
 #include "view/command_ids.h"
@@ -35,6 +38,9 @@ bool CZelApp::OnInit() {
   // left is at most the drawing to open.
   std::string file;
   if (argc > 1) file = PathFromWx(argv[1]);
+  // A request file next to the program may name the drawing to open.
+  request_ = LoadRequest(RequestFilePath(AppDirectory()));
+  if (request_.hasRequest && wxFileExists(PathToWx(request_.openfile))) file = request_.openfile;
 
   frame_ = new CMainFrame(*this);
   CZelDoc& doc = frame_->document();

@@ -9,6 +9,7 @@
 #include <wx/app.h>
 
 #include "model/drawing.h"
+#include "shell/request_file.h"
 #include "shell/settings_file.h"
 
 namespace zel {
@@ -25,6 +26,8 @@ class CZelApp final : public wxApp {
   SettingsFile& settings() { return settings_; }
   Drawing& clipboardDrawing() { return clipboard_; }
   int32_t& measurementUnit() { return unit_; }
+  // What the request file asked for at start-up.
+  RequestRecord& request() { return request_; }
 
   // New, Open and Exit; false for other commands.
   bool OnCommand(int id);
@@ -33,6 +36,7 @@ class CZelApp final : public wxApp {
   SettingsFile settings_;
   Drawing clipboard_;
   int32_t unit_;
+  RequestRecord request_;
   CMainFrame* frame_ = nullptr;
 };
 

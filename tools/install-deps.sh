@@ -9,12 +9,14 @@ EDITOR_PACKAGES="
   libjpeg62-turbo-dev libpng-dev libgif-dev
   libwxgtk3.2-dev libbenchmark-dev libgtest-dev libgmock-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
+  xdg-utils
 "
 # The test suite's peers and tools: other programs that read what we write.
 TEST_PACKAGES="
   clang-14 libclang-rt-14-dev
   qpdf poppler-utils libcairo2-dev imagemagick
   xvfb xauth xdotool x11-apps x11-utils
+  python3-pyftpdlib curl
   g++-mingw-w64-x86-64 wine wine64
   ghostscript librsvg2-bin
 "

@@ -1,0 +1,158 @@
+#include "sharing/ftp_upload.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "sharing/ftp_client.h"
+
+namespace zel {
+
+namespace {
+
+// The size the percentage counts with: 0 for a missing file, at least 1.
+int64_t UploadSize(const std::string& path) {
+  struct stat st{};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  return std::max<int64_t>(st.st_size, 1);
+}
+
+// The name shown in the status line: the path after its last separator.
+std::string ShownName(const std::string& path) {
+  const size_t sep = path.find_last_of("/\\");
+  return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+class UploadClient final : public FtpClient {
+ public:
+  explicit UploadClient(FtpUpload& run) : run_(run) {}
+
+ protected:
+  bool Progress(double fraction) override { return run_.Pump(fraction); }
+  bool KeepWaiting() override { return run_.PumpWhileWaiting(); }
+
+ private:
+  FtpUpload& run_;
+};
+
+}  // namespace
+
+bool WriteFtpResult(const std::string& path, bool success) {
+  if (path.empty()) return false;
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) return false;
+  const bool ok = std::fputs(success ? kFtpResultTrue : kFtpResultFalse, f) >= 0;
+  return std::fclose(f) == 0 && ok;
+}
+
+std::string PercentText(int percent) { return std::to_string(percent) + " %"; }
+
+FtpUpload::FtpUpload(FtpUploadJob job, FtpUploadScreen& screen) : job_(std::move(job)), screen_(screen) { Reset(); }
+
+void FtpUpload::Reset() {
+  state_ = FtpUploadState{};
+  sendingSecond_ = false;
+  firstSize_ = UploadSize(job_.first.localPath);
+  secondSize_ = UploadSize(job_.second.localPath);
+  detail_.clear();
+  Show();
+}
+
+bool FtpUpload::Finish(bool success, std::string status) {
+  state_.status = std::move(status);
+  state_.running = false;
+  state_.finished = true;
+  state_.succeeded = success;
+  if (success) state_.percent = 100;
+  if (!job_.resultPath.empty() && success) WriteFtpResult(job_.resultPath, true);
+  Show();
+  return success;
+}
+
+bool FtpUpload::Cancelled() {
+  screen_.Pump();
+  return state_.cancelled;
+}
+
+bool FtpUpload::PumpWhileWaiting() {
+  screen_.Pump();
+  if (!state_.cancelled) return true;
+  state_.status = "Upload aborted by user.";
+  Show();
+  return false;
+}
+
+bool FtpUpload::Pump(double fraction) {
+  Show();
+  if (!PumpWhileWaiting()) return false;
+  const double total = double(firstSize_ + secondSize_);
+  double part = sendingSecond_ ? double(secondSize_) * fraction + double(firstSize_) : double(firstSize_) * fraction;
+  int percent = total > 0 ? int(part / total * 100.0) : 0;
+  state_.percent = std::clamp(percent, 0, 100);
+  Show();
+  return true;
+}
+
+bool FtpUpload::Run() {
+  state_.running = true;
+  const bool firstPresent = firstSize_ > 0;
+  const bool secondPresent = secondSize_ > 0;
+  if (!firstPresent && !secondPresent) return Finish(false, "Cannot find local files.");
+  WriteFtpResult(job_.resultPath, false);
+
+  state_.status = "Connecting to FTP Server...";
+  Show();
+  if (Cancelled()) return Finish(false, "FTP Canceled.");
+  UploadClient client(*this);
+  client.SetTimeout(job_.timeout);
+  const auto failWith = [&](const char* status) {
+    detail_ = client.lastError();
+    client.Quit();
+    return Finish(false, status);
+  };
+  const auto failedStore = [&] { return failWith(state_.cancelled ? "FTP Canceled." : "FTP Failed."); };
+  if (!client.Connect(job_.server, job_.port)) {
+    detail_ = client.lastError();
+    return Finish(false, state_.cancelled ? "FTP Canceled." : "Connection failed.");
+  }
+  if (Cancelled()) return failWith("FTP Canceled.");
+  const bool anonymous = job_.user.empty();
+  state_.status = "Authorizing...";
+  Show();
+  if (!client.LogIn(anonymous ? "anonymous" : job_.user, anonymous ? "" : job_.password))
+    return failWith(state_.cancelled ? "FTP Canceled." : "Authorization failed.");
+  if (Cancelled()) return failWith("FTP Canceled.");
+  client.SetImageType();
+  if (Cancelled()) return failWith("FTP Canceled.");
+
+  if (!firstPresent || !secondPresent) {
+    const UploadFile& file = firstPresent ? job_.first : job_.second;
+    sendingSecond_ = !firstPresent;
+    state_.status = "Uploading [" + ShownName(file.localPath) + "]...";
+    Show();
+    if (!client.Store(file.localPath, file.remoteName)) return failedStore();
+    state_.count = "1 file uploaded.";
+    return Finish(true, "FTP Succeeded.");
+  }
+
+  const std::string firstName = ShownName(job_.first.localPath);
+  state_.status = "Uploading [" + firstName + "]...";
+  Show();
+  if (!client.Store(job_.first.localPath, job_.first.remoteName)) return failedStore();
+  state_.status = "[" + firstName + "] uploaded.";
+  state_.count = "1 file uploaded.";
+  sendingSecond_ = true;
+  Show();
+  if (Cancelled()) return failWith("FTP Canceled.");
+  state_.status = "Uploading [" + ShownName(job_.second.localPath) + "]...";
+  Show();
+  const bool stored = client.Store(job_.second.localPath, job_.second.remoteName);
+  if (!stored) return failedStore();
+  client.Quit();
+  state_.count = "2 files uploaded.";
+  return Finish(true, "FTP Succeeded.");
+}
+
+}  // namespace zel

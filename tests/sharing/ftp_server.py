@@ -1,0 +1,62 @@
+#!/usr/bin/python3
+"""A loopback FTP server for the upload tests (pyftpdlib).
+
+Prints the port it listens on, then serves until it is stopped or its
+lifetime ends. Modes provoke the faults a client must survive:
+  --drop-after N  reset the data connection after N bytes of a file and
+                  still answer 226, as a broken server might;
+  --mute-stor     never answer STOR.
+"""
+import argparse
+import logging
+import signal
+import socket
+import struct
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import DTPHandler, FTPHandler
+from pyftpdlib.servers import FTPServer
+
+parser = argparse.ArgumentParser()
+parser.add_argument("root")
+parser.add_argument("--user", default="zel")
+parser.add_argument("--password", default="secret")
+parser.add_argument("--drop-after", type=int, default=0)
+parser.add_argument("--mute-stor", action="store_true")
+parser.add_argument("--lifetime", type=int, default=600)
+args = parser.parse_args()
+
+logging.basicConfig(level=logging.WARNING, stream=sys.stderr)
+
+
+class DroppingDTP(DTPHandler):
+    def handle_read(self):
+        super().handle_read()
+        if args.drop_after and self.tot_bytes_received >= args.drop_after and not self._closed:
+            # A reset, not an orderly close: the client's next send fails.
+            self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            self.transfer_finished = True
+            self._resp = ("226 Transfer complete.", logging.debug)
+            self.close()
+
+    handle_read_event = handle_read  # the base class binds its own
+
+
+class Handler(FTPHandler):
+    dtp_handler = DroppingDTP
+
+    def ftp_STOR(self, file, mode="w"):
+        if args.mute_stor:
+            return None
+        return super().ftp_STOR(file, mode)
+
+
+authorizer = DummyAuthorizer()
+authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+Handler.authorizer = authorizer
+Handler.banner = "Zel test server ready."
+server = FTPServer(("127.0.0.1", 0), Handler)
+signal.alarm(args.lifetime)  # never outlives a test that forgot it
+print(server.socket.getsockname()[1], flush=True)
+server.serve_forever(timeout=0.1)

@@ -1,0 +1,133 @@
+// A real FTP server (pyftpdlib, Debian python3-pyftpdlib) on 127.0.0.1 with
+// a scratch root, started for one test and stopped after it. A missing
+// Python module fails the test.
+#pragma once
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace zel::testing {
+
+inline std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteWholeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Deterministic bytes of every value, line ends among them.
+inline std::string PatternBytes(size_t n, unsigned seed = 1) {
+  std::string s(n, '\0');
+  unsigned x = seed * 2654435761u + 1;
+  for (char& c : s) {
+    x = x * 1103515245u + 12345u;
+    c = char(x >> 16);
+  }
+  return s;
+}
+
+class FtpServer {
+ public:
+  FtpServer() = default;
+  ~FtpServer() { Stop(); }
+  FtpServer(const FtpServer&) = delete;
+  FtpServer& operator=(const FtpServer&) = delete;
+
+  // Starts the server over a fresh root; extra: the script's mode options.
+  // The port, or 0 (with a test failure) when it did not start.
+  int Start(const std::vector<std::string>& extra = {}) {
+    char pattern[] = "/tmp/zel-ftp-XXXXXX";
+    if (!::mkdtemp(pattern)) {
+      ADD_FAILURE() << "mkdtemp";
+      return 0;
+    }
+    root_ = pattern;
+    std::vector<std::string> argv = {"/usr/bin/python3", ZEL_SOURCE_DIR "/tests/sharing/ftp_server.py", root_};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    std::vector<char*> args;
+    for (std::string& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    int fds[2];
+    if (::pipe(fds) != 0) return 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    const int err = ::posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (err != 0) {
+      ::close(fds[0]);
+      pid_ = -1;
+      ADD_FAILURE() << "cannot start /usr/bin/python3; tools/install-deps.sh installs python3-pyftpdlib";
+      return 0;
+    }
+    std::string line;
+    char c;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n') line += c;
+    ::close(fds[0]);
+    port_ = std::atoi(line.c_str());
+    if (port_ <= 0) ADD_FAILURE() << "the FTP server did not start (is python3-pyftpdlib installed?)";
+    return port_;
+  }
+
+  void Stop() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      int status = 0;
+      ::waitpid(pid_, &status, 0);
+      pid_ = -1;
+    }
+    if (!root_.empty()) std::filesystem::remove_all(root_);
+    root_.clear();
+  }
+
+  int port() const { return port_; }
+  const std::string& root() const { return root_; }
+  std::string Stored(const std::string& remote) const { return ReadWholeFile(root_ + "/" + remote); }
+  bool Exists(const std::string& remote) const { return std::filesystem::exists(root_ + "/" + remote); }
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+  std::string root_;
+};
+
+// A scratch folder removed at the end of the test.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    char pattern[] = "/tmp/zel-send-XXXXXX";
+    if (::mkdtemp(pattern)) path_ = pattern;
+  }
+  ~ScratchDir() {
+    if (!path_.empty()) std::filesystem::remove_all(path_);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace zel::testing
