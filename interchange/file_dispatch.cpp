@@ -3,6 +3,7 @@
 #include "docformat/pdf_reader.h"
 #include "docformat/pdf_writer.h"
 #include "interchange/converter.h"
+#include "interchange/hpgl/hpgl_converter.h"
 #include "interchange/safe_save.h"
 
 #include <memory>
@@ -39,8 +40,6 @@ std::u16string_view NotAvailable(Format f, bool forExport) {
                        : u"Metafile import is not available in this version.";
     case Format::kDxf:
       return forExport ? u"DXF export is not available in this version." : u"DXF import is not available in this version.";
-    case Format::kHpgl:
-      return forExport ? u"HPGL export is not available in this version." : u"HPGL import is not available in this version.";
     case Format::kAi:
       return forExport ? u"Adobe Illustrator export is not available in this version."
                        : u"Adobe Illustrator import is not available in this version.";
@@ -52,6 +51,8 @@ std::u16string_view NotAvailable(Format f, bool forExport) {
 // The converter of an interchange format, or null when this build has none.
 std::unique_ptr<Converter> MakeConverter(Format f) {
   switch (f) {
+    case Format::kHpgl:
+      return std::make_unique<HpglConverter>();
     default:
       return nullptr;
   }
