@@ -29,9 +29,7 @@ int ClampPen(double v) {
 
 }  // namespace
 
-HpglPlotter::HpglPlotter(Drawing& drawing, ImportReport& report) : drawing_(drawing), report_(report) {
-  Initialize();
-}
+HpglPlotter::HpglPlotter(Drawing& drawing, ImportReport& report) : drawing_(drawing), report_(report) { Initialize(); }
 
 void HpglPlotter::Note(std::string_view what) { report_.Note(what, "offset " + std::to_string(offset_)); }
 
@@ -82,7 +80,8 @@ void HpglPlotter::SetScalingPoints(const double* v, size_t n) {
 void HpglPlotter::SetScalingPointsRelative(const double* v, size_t n) {
   double p[4];
   const double w = kDefaultP2.x - kDefaultP1.x, h = kDefaultP2.y - kDefaultP1.y;
-  for (size_t i = 0; i < n && i < 4; ++i) p[i] = (i % 2 == 0 ? kDefaultP1.x : kDefaultP1.y) + (i % 2 == 0 ? w : h) * v[i] / 100.0;
+  for (size_t i = 0; i < n && i < 4; ++i)
+    p[i] = (i % 2 == 0 ? kDefaultP1.x : kDefaultP1.y) + (i % 2 == 0 ? w : h) * v[i] / 100.0;
   SetScalingPoints(p, n >= 4 ? 4 : (n >= 2 ? 2 : 0));
 }
 
@@ -130,8 +129,7 @@ void HpglPlotter::UpdateScaling() {
     ox -= sc_[0] * kx;
     oy -= sc_[2] * ky;
   }
-  if (!std::isfinite(kx) || !std::isfinite(ky) || !std::isfinite(ox) || !std::isfinite(oy) || kx == 0.0 ||
-      ky == 0.0) {
+  if (!std::isfinite(kx) || !std::isfinite(ky) || !std::isfinite(ox) || !std::isfinite(oy) || kx == 0.0 || ky == 0.0) {
     Note("degenerate scaling (SC, IP) ignored");
     scaling_ = false;
     return;

@@ -78,6 +78,12 @@ class HpglPlotter {
   // Arc about centre from the pen position through `sweep` degrees
   // (counter-clockwise when positive), drawn when the pen is down.
   void ArcTo(PlotPoint centre, double sweep, double chordDegrees);
+  // AT/RT: the arc from the pen position through `through` to `end`; a
+  // straight move when the three points lie on a line.
+  void ArcThrough(PlotPoint through, PlotPoint end, double chordDegrees);
+  // BZ/BR: a cubic Bezier curve from the pen position, drawn when the pen
+  // is down.
+  void CurveTo(PlotPoint c1, PlotPoint c2, PlotPoint end);
   // CI: a circle about the pen position, drawn whatever the pen state; the
   // pen ends where it was.
   void Circle(double radius, double chordDegrees);

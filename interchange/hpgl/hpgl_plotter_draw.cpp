@@ -26,10 +26,17 @@ double ClampCoordinate(double v, bool* clamped) {
 PointF HpglPlotter::ToModel(PlotPoint p) {
   double x = p.x, y = p.y;
   switch (rotation_) {
-    case 90: x = -p.y, y = p.x; break;
-    case 180: x = -p.x, y = -p.y; break;
-    case 270: x = p.y, y = -p.x; break;
-    default: break;
+    case 90:
+      x = -p.y, y = p.x;
+      break;
+    case 180:
+      x = -p.x, y = -p.y;
+      break;
+    case 270:
+      x = p.y, y = -p.x;
+      break;
+    default:
+      break;
   }
   bool clamped = false;
   const PointF m{static_cast<float>(ClampCoordinate(x * 0.25, &clamped)),
@@ -85,8 +92,8 @@ void HpglPlotter::ArcPoints(PlotPoint centre, PlotPoint from, double sweep, doub
   const double r = std::hypot(from.x - centre.x, from.y - centre.y);
   if (!std::isfinite(r) || !std::isfinite(sweep)) return;
   sweep = std::clamp(sweep, -360.0, 360.0);
-  const double chord = std::isfinite(chordDegrees) && chordDegrees > 0.0 ? std::clamp(chordDegrees, 0.5, 180.0)
-                                                                          : kDefaultChord;
+  const double chord =
+      std::isfinite(chordDegrees) && chordDegrees > 0.0 ? std::clamp(chordDegrees, 0.5, 180.0) : kDefaultChord;
   // The file's chord angle, but no finer than a plotter unit of deviation
   // needs: tiny circles stay small in memory.
   const double sweepRad = std::fabs(sweep) * std::numbers::pi / 180.0;
@@ -107,6 +114,49 @@ void HpglPlotter::ArcTo(PlotPoint centre, double sweep, double chordDegrees) {
   for (PlotPoint p : points) MoveTo(p);
 }
 
+void HpglPlotter::ArcThrough(PlotPoint through, PlotPoint end, double chordDegrees) {
+  // The centre is where the perpendicular bisectors of the chords meet.
+  const PlotPoint a = pos_;
+  const double d = 2.0 * (a.x * (through.y - end.y) + through.x * (end.y - a.y) + end.x * (a.y - through.y));
+  const double scale = std::fabs(through.x - a.x) + std::fabs(through.y - a.y) + std::fabs(end.x - a.x) +
+                       std::fabs(end.y - a.y);
+  if (!(std::fabs(d) > 1e-9 * scale * scale)) {
+    MoveTo(end);
+    return;
+  }
+  auto sq = [](PlotPoint p) { return p.x * p.x + p.y * p.y; };
+  const PlotPoint centre{(sq(a) * (through.y - end.y) + sq(through) * (end.y - a.y) + sq(end) * (a.y - through.y)) / d,
+                         (sq(a) * (end.x - through.x) + sq(through) * (a.x - end.x) + sq(end) * (through.x - a.x)) / d};
+  if (!std::isfinite(centre.x) || !std::isfinite(centre.y)) {
+    MoveTo(end);
+    return;
+  }
+  // Counter-clockwise when the turn a, through, end is to the left.
+  auto angle = [&](PlotPoint p) { return std::atan2(p.y - centre.y, p.x - centre.x); };
+  double sweep = angle(end) - angle(a);
+  const bool ccw = d > 0.0;
+  if (ccw && sweep <= 0.0) sweep += 2.0 * std::numbers::pi;
+  if (!ccw && sweep >= 0.0) sweep -= 2.0 * std::numbers::pi;
+  std::vector<PlotPoint> points;
+  ArcPoints(centre, a, sweep * 180.0 / std::numbers::pi, chordDegrees, &points);
+  if (!points.empty()) points.back() = end;
+  for (PlotPoint p : points) MoveTo(p);
+}
+
+void HpglPlotter::CurveTo(PlotPoint c1, PlotPoint c2, PlotPoint end) {
+  const PlotPoint p0 = pos_;
+  // Enough pieces for about one per millimetre of the control polygon.
+  const double length = std::hypot(c1.x - p0.x, c1.y - p0.y) + std::hypot(c2.x - c1.x, c2.y - c1.y) +
+                        std::hypot(end.x - c2.x, end.y - c2.y);
+  const int n = std::isfinite(length) ? static_cast<int>(std::clamp(std::ceil(length / 40.0), 1.0, 200.0)) : 1;
+  for (int i = 1; i < n; ++i) {
+    const double t = double(i) / n, u = 1.0 - t;
+    const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+    MoveTo({b0 * p0.x + b1 * c1.x + b2 * c2.x + b3 * end.x, b0 * p0.y + b1 * c1.y + b2 * c2.y + b3 * end.y});
+  }
+  MoveTo(end);
+}
+
 void HpglPlotter::Circle(double radius, double chordDegrees) {
   const double r = std::fabs(radius) * UserScaleX();
   std::vector<PlotPoint> contour{{pos_.x + r, pos_.y}};
@@ -125,8 +175,7 @@ void HpglPlotter::Circle(double radius, double chordDegrees) {
 
 void HpglPlotter::Rectangle(PlotPoint corner, bool fill) {
   EndLine();
-  if (pen_ != 0)
-    AddShape({{pos_, {corner.x, pos_.y}, corner, {pos_.x, corner.y}, pos_}}, !fill, fill);
+  if (pen_ != 0) AddShape({{pos_, {corner.x, pos_.y}, corner, {pos_.x, corner.y}, pos_}}, !fill, fill);
 }
 
 void HpglPlotter::Wedge(double radius, double start, double sweep, double chordDegrees, bool fill) {

@@ -18,11 +18,11 @@ constexpr int Key(const char (&m)[3]) { return m[0] * 256 + m[1]; }
 // Instructions that change nothing the drawing keeps: label lettering,
 // output, configuration and media handling.
 constexpr const char* kIgnored[] = {
-    "AC", "AD", "AP", "AS", "BF", "BP", "CO", "CA", "CC", "CF", "CM", "CP", "CS", "CT", "CV", "DC", "DI", "DL",
-    "DP", "DR", "DS", "DV", "EC", "ES", "FI", "FN", "FR", "FS", "GC", "GM", "GP", "IM", "IV", "IW", "KY", "LA",
-    "LM", "LO", "LT", "MC", "MG", "MT", "NP", "NR", "OA", "OC", "OD", "OE", "OF", "OG", "OH", "OI", "OK", "OL",
-    "OO", "OP", "OS", "OT", "OW", "PB", "PP", "PS", "QL", "RF", "RP", "SA", "SD", "SG", "SI", "SL", "SR", "SS",
-    "ST", "SV", "TD", "TR", "UL", "VS", "WU",
+    "AC", "AD", "AP", "AS", "BF", "BP", "CO", "CA", "CC", "CF", "CM", "CP", "CS", "CT", "CV", "DC",
+    "DI", "DL", "DP", "DR", "DS", "DV", "EC", "ES", "FI", "FN", "FR", "FS", "GC", "GM", "GP", "IM",
+    "IV", "IW", "KY", "LA", "LM", "LO", "LT", "MC", "MG", "MT", "NP", "NR", "OA", "OC", "OD", "OE",
+    "OF", "OG", "OH", "OI", "OK", "OL", "OO", "OP", "OS", "OT", "OW", "PB", "PP", "PS", "QL", "RF",
+    "RP", "SA", "SD", "SG", "SI", "SL", "SR", "SS", "ST", "SV", "TD", "TR", "UL", "VS", "WU",
 };
 
 bool IsIgnored(int a, int b) {
@@ -45,6 +45,7 @@ class HpglInterpreter {
   // returns how many were kept.
   size_t ReadNumbers(size_t max);
   void Moves();
+  void Curves(bool relative);
   void Label();
   void PjlLine();
 
@@ -102,6 +103,24 @@ void HpglInterpreter::Moves() {
     const PlotPoint from = plotter_.position();
     const PlotPoint d = plotter_.UserDeltaToPlotter(x, y);
     plotter_.MoveTo(relative_ ? PlotPoint{from.x + d.x, from.y + d.y} : plotter_.UserToPlotter(x, y));
+  }
+}
+
+// BZ and BR: sets of two control points and an end point; relative ones
+// count from the start of their own curve.
+void HpglInterpreter::Curves(bool relative) {
+  double c[6];
+  for (;;) {
+    for (double& value : c) {
+      if (!cursor_.ReadNumber(&value)) return;
+    }
+    const PlotPoint from = plotter_.position();
+    PlotPoint p[3];
+    for (int i = 0; i < 3; ++i) {
+      const PlotPoint d = plotter_.UserDeltaToPlotter(c[2 * i], c[2 * i + 1]);
+      p[i] = relative ? PlotPoint{from.x + d.x, from.y + d.y} : plotter_.UserToPlotter(c[2 * i], c[2 * i + 1]);
+    }
+    plotter_.CurveTo(p[0], p[1], p[2]);
   }
 }
 
@@ -215,6 +234,22 @@ void HpglInterpreter::Instruction(int a, int b) {
                      n > 3 ? v[3] : 0.0);
       break;
     }
+    case Key("AT"):
+    case Key("RT"): {
+      const size_t n = ReadNumbers(5);
+      if (n < 4) break;
+      const PlotPoint from = plotter_.position();
+      auto point = [&](double x, double y) {
+        const PlotPoint d = plotter_.UserDeltaToPlotter(x, y);
+        return a == 'A' ? plotter_.UserToPlotter(x, y) : PlotPoint{from.x + d.x, from.y + d.y};
+      };
+      plotter_.ArcThrough(point(v[0], v[1]), point(v[2], v[3]), n > 4 ? v[4] : 0.0);
+      break;
+    }
+    case Key("BZ"):
+    case Key("BR"):
+      Curves(b == 'R');
+      break;
     case Key("EA"):
     case Key("ER"):
     case Key("RA"):

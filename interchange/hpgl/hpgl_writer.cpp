@@ -11,9 +11,7 @@ namespace {
 // Flattening tolerance of the plotter outlines, in mm/10.
 constexpr float kPlotFlattenTolerance = 5.0f;
 
-IntPoint ToPlotterUnits(PointF p) {
-  return {RoundToInt(double(p.x) * 4.0), RoundToInt(-(double(p.y) * 4.0))};
-}
+IntPoint ToPlotterUnits(PointF p) { return {RoundToInt(double(p.x) * 4.0), RoundToInt(-(double(p.y) * 4.0))}; }
 
 void AppendPair(std::string& out, const char* format, int x, int y) {
   char buf[32];

@@ -1,18 +1,17 @@
 // Plotter files written by real programs (tests/data/hpgl, see MANIFEST.md
 // there) and by hand: what each must give, and pictures of the plotter
 // programs' files compared with their source drawings drawn by rsvg-convert.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "../docformat/pdf_test_util.h"
 #include "../picture/magick.h"
 #include "hpgl_test_util.h"
 #include "interchange/file_dispatch.h"
 #include "platform/utf16.h"
-#include "render/page_bitmap.h"
 
 namespace zel {
 namespace {
@@ -76,9 +75,9 @@ TEST(HpglCorpusTest, HandMadeFilesGiveExactlyTheirMoves) {
                            Expected({{{0, 0}, {400, 0}, {400, 400}, {0, 400}, {0, 0}}})));
   EXPECT_TRUE(SameContours(ContoursOf(Import("handmade_esc_devicecontrol.plt")),
                            Expected({{{100, 100}, {900, 100}, {900, 900}, {100, 900}, {100, 100}}})));
-  EXPECT_TRUE(SameContours(
-      ContoursOf(Import("handmade_relative_lowercase.plt")),
-      Expected({{{1000, 1000}, {1400, 1000}, {1400, 1400}, {1000, 1400}, {1000, 1000}}, {{1200, 1200}, {1300, 1300}}})));
+  EXPECT_TRUE(SameContours(ContoursOf(Import("handmade_relative_lowercase.plt")),
+                           Expected({{{1000, 1000}, {1400, 1000}, {1400, 1400}, {1000, 1400}, {1000, 1000}},
+                                     {{1200, 1200}, {1300, 1300}}})));
 
   // The circle (drawn with the pen up too), the pen-down path, the
   // pen 2 line and EA rectangle, and after the label, whose "PD" must not
@@ -149,22 +148,12 @@ hpgltest::Ink SourceOutlines(const std::string& svg) {
     css << "* { fill: none !important; stroke: #000 !important; stroke-width: 0.3px !important;"
            " stroke-dasharray: none !important; stroke-opacity: 1 !important; opacity: 1 !important; }\n";
   }
-  const testing::CommandResult r =
-      testing::RunCommand("rsvg-convert -s " + testing::Quote(dir / "outline.css") +
-                          " --dpi-x 50.8 --dpi-y 50.8 -b white -o " + testing::Quote(dir / "source.png") + " " +
-                          testing::Quote(std::string(ZEL_TEST_DATA) + "/svg-sources/" + svg));
+  const testing::CommandResult r = testing::RunCommand(
+      "rsvg-convert -s " + testing::Quote(dir / "outline.css") + " --dpi-x 50.8 --dpi-y 50.8 -b white -o " +
+      testing::Quote(dir / "source.png") + " " + testing::Quote(std::string(ZEL_TEST_DATA) + "/svg-sources/" + svg));
   EXPECT_EQ(r.status, 0) << r.output;
   test::RgbPicture p;
   EXPECT_TRUE(test::MagickDecode(dir / "source.png", &p));
-  return hpgltest::InkOf(p.width, p.height, p.rgb);
-}
-
-hpgltest::Ink OurPicture(const Drawing& d) {
-  const RectF b = d.Bounds(false);
-  const int w = RoundToInt((b.xmax - b.xmin) * 0.2f) + 3, h = RoundToInt((b.ymax - b.ymin) * 0.2f) + 3;
-  std::unique_ptr<DibImage> dib = RenderPageToBitmap(d, w, h, false, 0);
-  if (!dib) return {};
-  const test::RgbPicture p = test::FromDib(*dib);
   return hpgltest::InkOf(p.width, p.height, p.rgb);
 }
 
@@ -173,8 +162,8 @@ TEST(HpglCorpusTest, InkscapeFilesDrawTheirSourceDrawings) {
   ASSERT_TRUE(testing::HaveTool("rsvg-convert"));
   // Same size within 3 px (1.5 mm), at most 3% of either's ink more than
   // 2 px (1 mm) from the other's lines.
-  EXPECT_TRUE(hpgltest::SameInk(OurPicture(Import("inkscape_curves_plotter.plt")), SourceOutlines("curves.svg"), 3,
-                                2, 0.03));
+  EXPECT_TRUE(hpgltest::SameInk(hpgltest::RenderedInk(Import("inkscape_curves_plotter.plt"), 0.2),
+                                SourceOutlines("curves.svg"), 3, 2, 0.03));
 
   // The cutter settings add a short precut stroke at the origin first and
   // small knife-offset loops at corners (within the tolerance).
@@ -183,7 +172,7 @@ TEST(HpglCorpusTest, InkscapeFilesDrawTheirSourceDrawings) {
   EXPECT_EQ(cutter.GetShape(0)->path()->subPaths[0].size(), 2u);
   EXPECT_FLOAT_EQ(precut.ymax - precut.ymin, 90 * 0.25f);
   cutter.RemoveRange(0, 1);
-  EXPECT_TRUE(hpgltest::SameInk(OurPicture(cutter), SourceOutlines("shapes.svg"), 3, 2, 0.03));
+  EXPECT_TRUE(hpgltest::SameInk(hpgltest::RenderedInk(cutter, 0.2), SourceOutlines("shapes.svg"), 3, 2, 0.03));
 }
 
 }  // namespace

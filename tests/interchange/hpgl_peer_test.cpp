@@ -1,16 +1,15 @@
 // hp2xx, an independent plotter file interpreter, draws the files we write;
 // its picture must show the same lines at the same size as our rendering of
 // the page's outlines.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "../docformat/pdf_test_util.h"
 #include "../picture/magick.h"
 #include "hpgl_test_util.h"
 #include "interchange/file_dispatch.h"
-#include "render/page_bitmap.h"
 
 namespace zel {
 namespace {
@@ -37,16 +36,6 @@ Drawing OutlinesOf(const Drawing& d, int page) {
   return out;
 }
 
-hpgltest::Ink OurInk(const Drawing& outlines) {
-  const RectF b = outlines.PageBounds(0);
-  const int w = RoundToInt((b.xmax - b.xmin) * kPixelsPerModelUnit) + 3;
-  const int h = RoundToInt((b.ymax - b.ymin) * kPixelsPerModelUnit) + 3;
-  std::unique_ptr<DibImage> dib = RenderPageToBitmap(outlines, w, h, false, 0);
-  if (!dib) return {};
-  const test::RgbPicture p = test::FromDib(*dib);
-  return hpgltest::InkOf(p.width, p.height, p.rgb);
-}
-
 TEST(HpglPeerTest, Hp2xxDrawsOurFilesAsWeDo) {
   ZEL_REQUIRE_IMAGEMAGICK();
   ASSERT_TRUE(testing::HaveTool("hp2xx"));
@@ -62,15 +51,15 @@ TEST(HpglPeerTest, Hp2xxDrawsOurFilesAsWeDo) {
       SCOPED_TRACE(entry.path().filename().string() + " page " + std::to_string(page));
       const std::string plt = dir / "page.plt", png = dir / "page.png";
       ASSERT_TRUE(ExportFile(example, plt, page, -1, -1));
-      const testing::CommandResult r = testing::RunCommand("hp2xx -q -m png -t -d " + std::to_string(kDpi) +
-                                                           " -f " + testing::Quote(png) + " " + testing::Quote(plt));
+      const testing::CommandResult r = testing::RunCommand("hp2xx -q -m png -t -d " + std::to_string(kDpi) + " -f " +
+                                                           testing::Quote(png) + " " + testing::Quote(plt));
       ASSERT_EQ(r.status, 0) << r.output;
       test::RgbPicture theirs;
       ASSERT_TRUE(test::MagickDecode(png, &theirs));
       // Same size within 3 px (0.8 mm); at most 2% of either's ink more
       // than 2 px from the other's lines.
-      EXPECT_TRUE(hpgltest::SameInk(OurInk(outlines), hpgltest::InkOf(theirs.width, theirs.height, theirs.rgb), 3,
-                                    2, 0.02));
+      EXPECT_TRUE(hpgltest::SameInk(hpgltest::RenderedInk(outlines, kPixelsPerModelUnit),
+                                    hpgltest::InkOf(theirs.width, theirs.height, theirs.rgb), 3, 2, 0.02));
       ++compared;
     }
   }

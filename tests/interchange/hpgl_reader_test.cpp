@@ -3,6 +3,7 @@
 // report of what it skipped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -52,13 +53,14 @@ TEST(HpglReaderTest, MovesScalingArcsAndEncodedPolylines) {
       {"lower case", "in;sp1;pu0,0;pd400,0;pu;", {{{0, 0}, {400, 0}}}},
       {"pen-up moves only", "PU0,0;PU400,400;PU;PD;PU;", {}},
       {"separators and signs", "PU 0 0;PD+400-0 400,400;", {{{0, 0}, {400, 0}, {400, 400}}}},
-      {"pen down without moves, then PA", "PU0,0;PD;PA400,0;PU;PA0,400;PD;PA0,800;",
+      {"pen down without moves, then PA",
+       "PU0,0;PD;PA400,0;PU;PA0,400;PD;PA0,800;",
        {{{0, 0}, {400, 0}}, {{0, 400}, {0, 800}}}},
       {"a label's letters never draw", "PU0,0;LBPUMP PD 900,900\x03PD0,400;", {{{0, 0}, {0, 400}}}},
-      {"DT sets the terminator", "DT#;PU0,0;LBa\x03PD900,900#PD0,400;DT;LBb#PD800,800\x03PD400,400;",
+      {"DT sets the terminator",
+       "DT#;PU0,0;LBa\x03PD900,900#PD0,400;DT;LBb#PD800,800\x03PD400,400;",
        {{{0, 0}, {0, 400}}, {{0, 400}, {400, 400}}}},
-      {"SC with IP", "IP0,0,4000,4000;SC0,100,0,100;PU0,0;PD100,0,100,50;",
-       {{{0, 0}, {4000, 0}, {4000, 2000}}}},
+      {"SC with IP", "IP0,0,4000,4000;SC0,100,0,100;PU0,0;PD100,0,100,50;", {{{0, 0}, {4000, 0}, {4000, 2000}}}},
       {"SC relative moves", "IP0,0,4000,4000;SC0,100,0,100;PU10,10;PR;PD10,0;", {{{400, 400}, {800, 400}}}},
       {"SC isotropic", "IP0,0,4000,2000;SC0,100,0,100,1;PU0,0;PD100,100;", {{{1000, 0}, {3000, 2000}}}},
       {"SC point factor", "SC0,2,0,3,2;PU0,0;PD100,100;", {{{0, 0}, {200, 300}}}},
@@ -66,25 +68,33 @@ TEST(HpglReaderTest, MovesScalingArcsAndEncodedPolylines) {
       {"RO 90", "RO90;PU0,0;PD400,0,400,200;", {{{0, 0}, {0, 400}, {-200, 400}}}},
       {"EA rectangle", "PU0,0;EA400,200;", {{{0, 0}, {400, 0}, {400, 200}, {0, 200}, {0, 0}}}},
       {"ER rectangle", "PU100,100;ER-100,200;", {{{100, 100}, {0, 100}, {0, 300}, {100, 300}, {100, 100}}}},
-      {"polygon filled and edged", "PU0,0;PM0;PD400,0,400,400,0,400;PM2;FP;EP;",
+      {"polygon filled and edged",
+       "PU0,0;PM0;PD400,0,400,400,0,400;PM2;FP;EP;",
        {{{0, 0}, {400, 0}, {400, 400}, {0, 400}, {0, 0}}}},
-      {"polygon closed with the pen up stays open", "PA0,0;PM0;PD;PA400,0,400,400;PU;PM2;EP;",
+      {"polygon closed with the pen up stays open",
+       "PA0,0;PM0;PD;PA400,0,400,400;PU;PM2;EP;",
        {{{0, 0}, {400, 0}, {400, 400}}}},
-      {"subpolygons", "PU0,0;PM0;PD400,0,400,400;PM1;PU100,100;PD200,100,200,200;PM2;EP;",
+      {"subpolygons",
+       "PU0,0;PM0;PD400,0,400,400;PM1;PU100,100;PD200,100,200,200;PM2;EP;",
        {{{0, 0}, {400, 0}, {400, 400}, {0, 0}}, {{100, 100}, {200, 100}, {200, 200}, {100, 100}}}},
-      {"a polygon never edged or filled draws nothing", "PU0,0;PM0;PD400,0,400,400;PM2;PU0,0;PD0,100;",
+      {"a polygon never edged or filled draws nothing",
+       "PU0,0;PM0;PD400,0,400,400;PM2;PU0,0;PD0,100;",
        {{{0, 0}, {0, 100}}}},
-      {"PE base 64", "PE<=" + Pair(100, 200) + Pair(300, 0) + "<" + Pair(0, 100) + Pair(-300, 0) + ";",
+      {"PE base 64",
+       "PE<=" + Pair(100, 200) + Pair(300, 0) + "<" + Pair(0, 100) + Pair(-300, 0) + ";",
        {{{100, 200}, {400, 200}}, {{400, 300}, {100, 300}}}},
-      {"PE base 32", "PE7<=" + Pair(100, 200, 32) + Pair(300, 0, 32) + Pair(0, 5000, 32) + ";",
+      {"PE base 32",
+       "PE7<=" + Pair(100, 200, 32) + Pair(300, 0, 32) + Pair(0, 5000, 32) + ";",
        {{{100, 200}, {400, 200}, {400, 5200}}}},
-      {"PE fractional bits", "PE>" + Encode(1) + "<=" + Pair(200, 400) + Pair(600, 1) + ";",
+      {"PE fractional bits",
+       "PE>" + Encode(1) + "<=" + Pair(200, 400) + Pair(600, 1) + ";",
        {{{100, 200}, {400, 200.5f}}}},
-      {"PE relative by default, after PA moves", "PU50,50;PE" + Pair(100, 0) + ";PD0,100;",
+      {"PE relative by default, after PA moves",
+       "PU50,50;PE" + Pair(100, 0) + ";PD0,100;",
        {{{50, 50}, {150, 50}, {0, 100}}}},
-      {"PE with no terminator at the end", "PU0,0;PE" + Pair(100, 0) + Pair(0, 100).substr(0, 1),
-       {{{0, 0}, {100, 0}}}},
-      {"HP-GL/1 device control", "\x1b.(\x1b.I81;;17:\x1b.N;19:\x1b.@1000;0:PU0,0;PD400,0;\x1b.)\x1b.Y",
+      {"PE with no terminator at the end", "PU0,0;PE" + Pair(100, 0) + Pair(0, 100).substr(0, 1), {{{0, 0}, {100, 0}}}},
+      {"HP-GL/1 device control",
+       "\x1b.(\x1b.I81;;17:\x1b.N;19:\x1b.@1000;0:PU0,0;PD400,0;\x1b.)\x1b.Y",
        {{{0, 0}, {400, 0}}}},
       {"PCL and PJL wrapper, raster data and printed text",
        std::string("\x1b%-12345X@PJL JOB\r\n@PJL ENTER LANGUAGE=PCL\r\n\x1b") +
@@ -104,8 +114,8 @@ TEST(HpglReaderTest, MovesScalingArcsAndEncodedPolylines) {
 // or an encoded value. The view ends before bytes that would draw if the
 // reader looked past its end.
 TEST(HpglReaderTest, NeverReadsPastTheEnd) {
-  const std::string tails[] = {"P", "\x1b", "\x1b.", "\x1b.I", "\x1b.I81;", "\x1b%", "\x1b%1", "\x1b*b",
-                               "\x1b*b9", "PD4", "PD4.", "LB", "DT", "SM", "PE", "PE<", "PE~"};
+  const std::string tails[] = {"P",   "\x1b", "\x1b.", "\x1b.I", "\x1b.I81;", "\x1b%", "\x1b%1", "\x1b*b", "\x1b*b9",
+                               "PD4", "PD4.", "LB",    "DT",     "SM",        "PE",    "PE<",    "PE~"};
   for (const std::string& tail : tails) {
     SCOPED_TRACE(tail);
     const std::string buffer = "PU0,0;PD400,0;PU;" + tail + "D0,4000,4000;";
@@ -147,6 +157,40 @@ TEST(HpglReaderTest, CirclesArcsAndWedgesKeepTheirRadius) {
   EXPECT_TRUE(PointsEqual(c[1].front(), c[1].back()));
 }
 
+// AT through three points: a half circle clockwise over the top; three
+// points on a line make a straight move. BZ and BR Bezier curves pass
+// through their middle point at t = 0.5.
+TEST(HpglReaderTest, ThreePointArcsAndBezierCurves) {
+  std::vector<Contour> c = ContoursOf(Read("PU0,0;PD;AT500,500,1000,0;"));
+  ASSERT_EQ(c.size(), 1u);
+  // The start and the end are the ends of a diameter.
+  const PointF centre{(c[0].front().x + c[0].back().x) / 2, c[0].front().y};
+  EXPECT_NEAR(c[0].back().x - c[0].front().x, 250.0f, 0.01f);
+  EXPECT_NEAR(c[0].back().y, centre.y, 0.01f);
+  float top = 0.0f;
+  for (PointF p : c[0]) {
+    EXPECT_NEAR(std::hypot(p.x - centre.x, p.y - centre.y), 125.0f, 0.01f);
+    top = std::min(top, p.y - centre.y);
+  }
+  EXPECT_NEAR(top, -125.0f, 0.5f);
+  EXPECT_TRUE(SameContours(ContoursOf(Read("PU0,0;PD;AT100,0,200,0;")), Expected({{{0, 0}, {200, 0}}})));
+
+  for (const char* program : {"PU0,0;PD;BZ0,400,400,400,400,0;", "PU100,100;PD;BR0,400,400,400,400,0;"}) {
+    SCOPED_TRACE(program);
+    c = ContoursOf(Read(program));
+    ASSERT_EQ(c.size(), 1u);
+    // Bounds: 0..400 by 0..300 plotter units, so the centre is (50, -37.5) mm/10 from the start.
+    const PointF start{-50.0f, 37.5f};
+    EXPECT_NEAR(c[0].front().x, start.x, 0.01f);
+    EXPECT_NEAR(c[0].front().y, start.y, 0.01f);
+    EXPECT_NEAR(c[0].back().x, start.x + 100.0f, 0.01f);
+    EXPECT_NEAR(c[0].back().y, start.y, 0.01f);
+    bool middle = false;
+    for (PointF p : c[0]) middle = middle || (std::fabs(p.x - (start.x + 50)) < 0.01f && std::fabs(p.y - (start.y - 75)) < 0.01f);
+    EXPECT_TRUE(middle);
+  }
+}
+
 struct StyleCase {
   const char* name;
   const char* program;
@@ -165,14 +209,14 @@ TEST(HpglReaderTest, PensWidthsAndFills) {
       {"width of another pen", "SP1;PW0.5,3;PU0,0;PD9,9;", 0, kLineFine, kBrushNull, 0},
       {"relative width", "IP0,0,3000,4000;WU1;PW1;PU0,0;PD9,9;", 0, 13, kBrushNull, 0},
       {"PC colour", "PC1,10,20,30;SP1;PU0,0;PD9,9;", MakeColor(10, 20, 30), kLineFine, kBrushNull, 0},
-      {"PC within a CR range", "CR0,100,0,100,0,100;PC1,100,50,0;SP1;PU0,0;PD9,9;", MakeColor(255, 128, 0),
-       kLineFine, kBrushNull, 0},
+      {"PC within a CR range", "CR0,100,0,100,0,100;PC1,100,50,0;SP1;PU0,0;PD9,9;", MakeColor(255, 128, 0), kLineFine,
+       kBrushNull, 0},
       {"RA fills with the pen", "SP3;PU0,0;RA100,100;", MakeColor(0, 255, 0), kLineFine, kBrushSolid,
        MakeColor(0, 255, 0)},
       {"FP then EP make one shape", "SP5;PU0,0;PM0;PD100,0,100,100;PM2;FP;SP1;PW0.3;EP;", MakeColor(0, 0, 0), 3,
        kBrushSolid, MakeColor(0, 0, 255)},
-      {"FT10 shading", "SP2;FT10,25;PU0,0;PM0;PD100,0,100,100;PM2;FP;", MakeColor(255, 0, 0), kLineFine,
-       kBrushSolid, MakeColor(255, 191, 191)},
+      {"FT10 shading", "SP2;FT10,25;PU0,0;PM0;PD100,0,100,100;PM2;FP;", MakeColor(255, 0, 0), kLineFine, kBrushSolid,
+       MakeColor(255, 191, 191)},
   };
   for (const StyleCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -10,8 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "../picture/magick.h"
 #include "interchange/hpgl/hpgl_reader.h"
 #include "model/drawing.h"
+#include "render/page_bitmap.h"
 
 namespace zel::hpgltest {
 
@@ -54,8 +56,8 @@ inline ::testing::AssertionResult SameContours(const std::vector<Contour>& actua
     return ::testing::AssertionFailure() << actual.size() << " contours, expected " << expected.size();
   for (size_t i = 0; i < actual.size(); ++i) {
     if (actual[i].size() != expected[i].size())
-      return ::testing::AssertionFailure() << "contour " << i << " has " << actual[i].size() << " points, expected "
-                                           << expected[i].size();
+      return ::testing::AssertionFailure()
+             << "contour " << i << " has " << actual[i].size() << " points, expected " << expected[i].size();
     for (size_t j = 0; j < actual[i].size(); ++j) {
       const PointF a = actual[i][j], e = expected[i][j];
       if (std::fabs(a.x - e.x) > tolerance || std::fabs(a.y - e.y) > tolerance)
@@ -96,6 +98,17 @@ inline Ink InkOf(int width, int height, const std::vector<uint8_t>& rgb) {
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) out.on.push_back(ink(x, y) ? 1 : 0);
   return out;
+}
+
+// Our rendering of page 0 at `pixelsPerUnit` pixels per mm/10.
+inline Ink RenderedInk(const Drawing& d, double pixelsPerUnit) {
+  const RectF b = d.PageBounds(0);
+  const int w = RoundToInt((b.xmax - b.xmin) * pixelsPerUnit) + 3;
+  const int h = RoundToInt((b.ymax - b.ymin) * pixelsPerUnit) + 3;
+  std::unique_ptr<DibImage> dib = RenderPageToBitmap(d, w, h, false, 0);
+  if (!dib) return {};
+  const test::RgbPicture p = test::FromDib(*dib);
+  return InkOf(p.width, p.height, p.rgb);
 }
 
 // Share of a's ink with no ink of b within `radius` pixels, b stretched onto

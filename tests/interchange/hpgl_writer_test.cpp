@@ -1,18 +1,18 @@
 // The plotter file writer: its exact text, points that never drift, the
 // safe replacement of the target, and the round trip of every example.
-#include <sys/resource.h>
 
-#include <csignal>
+#include "interchange/hpgl/hpgl_writer.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "../docformat/pdf_test_util.h"
+#include "file_size_limit.h"
 #include "hpgl_test_util.h"
 #include "interchange/file_dispatch.h"
-#include "interchange/hpgl/hpgl_writer.h"
 #include "model/bezier.h"
 #include "platform/utf16.h"
 
@@ -48,7 +48,7 @@ TEST(HpglWriterTest, WritesOnePenPlotterProgram) {
   // A closed square, 100 a side, top-left corner at the origin.
   d.Add(PathShape({Contour({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, true)}, kPenNull, kBrushSolid));
   d.Add(TextShape(u"not plotted", {0, 0}));
-  d.Add(PathShape({Contour({{5, 5}}, false)}));            // a single node draws nothing
+  d.Add(PathShape({Contour({{5, 5}}, false)}));                                    // a single node draws nothing
   d.Add(PathShape({Contour({{0, 0}, {9, 9}}, false)}, kPenSolid, kBrushNull, 1));  // another page
   EXPECT_EQ(HpglProgram(d, 0), "INLTSP1PAPU0,0PRPD400,0,0,-400,-400,0,0,400SP0;");
   EXPECT_EQ(HpglProgram(d, 1), "INLTSP1PAPU0,0PRPD36,-36SP0;");
@@ -82,15 +82,7 @@ TEST(HpglWriterTest, FailedWriteKeepsTheOldFile) {
   WriteFileBytes(target, "IN;PU0,0;PD400,0;");
   Drawing large;
   for (int i = 0; i < 2000; ++i) large.Add(PathShape({Contour({{float(i), 0}, {0, float(i)}}, false)}));
-  struct rlimit old;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit limited = old;
-  limited.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const bool saved = ExportFile(large, target, 0, -1, -1);
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, previous);
+  const bool saved = ExportUnderFileSizeLimit(large, target, 4096);
   EXPECT_FALSE(saved);
   EXPECT_EQ(large.LastError(), kFailedToOpen);
   EXPECT_EQ(ReadFileBytes(target), "IN;PU0,0;PD400,0;");
@@ -121,7 +113,9 @@ std::vector<Outline> PlottedOutlines(const Drawing& d, int page) {
 // in order; consecutive points that fell on one plotter unit may have
 // become one.
 ::testing::AssertionResult Follows(const Outline& actual, const Outline& expected, float tolerance) {
-  auto near = [&](PointF a, PointF b) { return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance; };
+  auto near = [&](PointF a, PointF b) {
+    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
+  };
   size_t j = 0;
   for (size_t i = 0; i < expected.size(); ++i) {
     if (near(expected[i], actual[j])) continue;
