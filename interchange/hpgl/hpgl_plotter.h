@@ -30,7 +30,7 @@ class HpglPlotter {
   static constexpr int kPenCount = 256;
   // No file draws more than this many points; later ones are dropped, so a
   // hostile file cannot exhaust memory.
-  static constexpr size_t kMaxPoints = size_t(20) * 1000 * 1000;
+  static constexpr size_t kMaxPoints = size_t(5) * 1000 * 1000;
 
   HpglPlotter(Drawing& drawing, ImportReport& report);
 

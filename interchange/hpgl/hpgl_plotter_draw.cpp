@@ -118,8 +118,8 @@ void HpglPlotter::ArcThrough(PlotPoint through, PlotPoint end, double chordDegre
   // The centre is where the perpendicular bisectors of the chords meet.
   const PlotPoint a = pos_;
   const double d = 2.0 * (a.x * (through.y - end.y) + through.x * (end.y - a.y) + end.x * (a.y - through.y));
-  const double scale = std::fabs(through.x - a.x) + std::fabs(through.y - a.y) + std::fabs(end.x - a.x) +
-                       std::fabs(end.y - a.y);
+  const double scale =
+      std::fabs(through.x - a.x) + std::fabs(through.y - a.y) + std::fabs(end.x - a.x) + std::fabs(end.y - a.y);
   if (!(std::fabs(d) > 1e-9 * scale * scale)) {
     MoveTo(end);
     return;
@@ -255,6 +255,11 @@ void HpglPlotter::FillPolygon(bool nonZero) {
 // --- Shapes --------------------------------------------------------------------------
 
 void HpglPlotter::AddShape(const std::vector<std::vector<PlotPoint>>& contours, bool outline, bool fill) {
+  // Shapes from the polygon buffer copy it, as often as EP and FP come:
+  // their points count against the limit too.
+  size_t total = 0;
+  for (const auto& c : contours) total += c.size();
+  if (!Reserve(total)) return;
   std::vector<PolyPoints> model;
   for (const auto& c : contours) {
     PolyPoints m;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "hpgl_test_util.h"
+#include "interchange/hpgl/hpgl_plotter.h"
 
 namespace zel {
 namespace {
@@ -186,7 +187,8 @@ TEST(HpglReaderTest, ThreePointArcsAndBezierCurves) {
     EXPECT_NEAR(c[0].back().x, start.x + 100.0f, 0.01f);
     EXPECT_NEAR(c[0].back().y, start.y, 0.01f);
     bool middle = false;
-    for (PointF p : c[0]) middle = middle || (std::fabs(p.x - (start.x + 50)) < 0.01f && std::fabs(p.y - (start.y - 75)) < 0.01f);
+    for (PointF p : c[0])
+      middle = middle || (std::fabs(p.x - (start.x + 50)) < 0.01f && std::fabs(p.y - (start.y - 75)) < 0.01f);
     EXPECT_TRUE(middle);
   }
 }
@@ -237,6 +239,22 @@ TEST(HpglReaderTest, PensWidthsAndFills) {
   const Drawing d = Read("SP1;PU0,0;PD100,0;SP2;PD100,100;SP0;PD0,100;");
   ASSERT_EQ(d.Count(), 2);
   EXPECT_EQ(d.GetShape(1)->path()->penColor, MakeColor(255, 0, 0));
+}
+
+// Every shape copies the polygon buffer, as often as EP comes: the copies
+// count against the limit of points, so a short file cannot fill memory.
+TEST(HpglReaderTest, PointsAreCapped) {
+  std::string program = "PU0,0;PM0;PD";
+  for (int i = 1; i < 10000; ++i) program += std::to_string(i) + "," + std::to_string(i % 2) + ",";
+  program += "0,0;PM2;";
+  const size_t copies = HpglPlotter::kMaxPoints / 10000;
+  for (size_t i = 0; i <= copies; ++i) program += "EP;";
+  ImportReport report;
+  const Drawing d = Read(program, &report);
+  // The buffer's 10000 points, then 10001 for each closed outline.
+  EXPECT_EQ(size_t(d.Count()), (HpglPlotter::kMaxPoints - 10000) / 10001);
+  ASSERT_FALSE(report.Lines().empty());
+  EXPECT_EQ(report.Lines().back().rfind("drawing too large: later moves dropped", 0), 0u);
 }
 
 TEST(HpglReaderTest, ReportsWhatItSkipped) {
