@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -101,6 +102,26 @@ TEST(HpglCorpusTest, HandMadeFilesGiveExactlyTheirMoves) {
   EXPECT_EQ(d.GetShape(3)->path()->penColor, MakeColor(255, 0, 0));
   EXPECT_EQ(d.GetShape(4)->path()->penColor, MakeColor(0, 255, 0));
   EXPECT_EQ(report.Lines(), std::vector<std::string>{"label text skipped (at offset 102)"});
+}
+
+// Reading replaces the drawing's shapes; an empty or missing file, or a
+// folder, fails
+// with the dispatch's message and leaves no shape.
+TEST(HpglCorpusTest, EmptyAndMissingFilesFail) {
+  testing::TempDir dir;
+  testing::WriteFileBytes(dir / "empty.plt", "");
+  std::filesystem::create_directory(dir / "folder.plt");
+  Drawing d;
+  d.Add(MakeRectangle({0, 10, 0, 10}));
+  ASSERT_TRUE(ImportFile(d, kData + "handmade_basic_square.plt"));
+  EXPECT_EQ(d.Count(), 1);
+  EXPECT_EQ(d.GetShape(0)->path()->subPaths[0].size(), 5u);
+  for (const std::string& path : {dir / "empty.plt", dir / "missing.plt", dir / "folder.plt"}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(ImportFile(d, path));
+    EXPECT_EQ(d.LastError(), kFailedToOpen);
+    EXPECT_EQ(d.Count(), 0);
+  }
 }
 
 // What comes before the cut is read exactly as in the whole file.
