@@ -5,6 +5,7 @@
 #include "interchange/ai/ai_converter.h"
 #include "interchange/converter.h"
 #include "interchange/file_kind.h"
+#include "interchange/hpgl/hpgl_converter.h"
 #include "interchange/safe_save.h"
 
 #include <memory>
@@ -27,6 +28,9 @@ std::u16string_view NotAvailable(Format f, bool forExport) {
       return forExport ? u"DXF export is not available in this version." : u"DXF import is not available in this version.";
     case Format::kHpgl:
       return forExport ? u"HPGL export is not available in this version." : u"HPGL import is not available in this version.";
+    case Format::kAi:
+      return forExport ? u"Adobe Illustrator export is not available in this version."
+                       : u"Adobe Illustrator import is not available in this version.";
     default:
       return {};
   }
@@ -37,6 +41,8 @@ std::unique_ptr<Converter> MakeConverter(Format f) {
   switch (f) {
     case Format::kAi:
       return std::make_unique<AiConverter>();
+    case Format::kHpgl:
+      return std::make_unique<HpglConverter>();
     default:
       return nullptr;
   }

@@ -18,7 +18,7 @@ TEST_PACKAGES="
   xvfb xauth xdotool x11-apps x11-utils
   python3-pyftpdlib curl
   g++-mingw-w64-x86-64 wine wine64
-  ghostscript librsvg2-bin
+  ghostscript librsvg2-bin hp2xx
 "
 PACKAGES="$EDITOR_PACKAGES"
 [ "${1:-}" = "--editor" ] || PACKAGES="$EDITOR_PACKAGES $TEST_PACKAGES"

@@ -91,6 +91,25 @@ TEST(CliTest, ExportConvertsADocument) {
   EXPECT_EQ(a.Count(), b.Count());
 }
 
+// Plotter files both ways; what the reader skipped goes to stderr on export
+// and into "warnings" on --info, without changing the exit code.
+TEST(CliTest, PlotterFilesInAndOut) {
+  TempDir dir;
+  CommandResult r = RunZel("--export " + Quote(dir / "shapes.plt") + " " + Quote(Example("shapes.pdf")));
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(ReadFileBytes(dir / "shapes.plt").rfind("INLTSP1PAPU", 0), 0u);
+  r = RunZel("--info " + Quote(dir / "shapes.plt"));
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("\"kind\":\"path\""), std::string::npos);
+  EXPECT_NE(r.output.find("\"warnings\":[]"), std::string::npos);
+
+  WriteFileBytes(dir / "label.plt", "IN;SP1;PU0,0;PD400,0,400,400;LBtext\x03PU;");
+  r = RunZel("--export " + Quote(dir / "label.png") + " " + Quote(dir / "label.plt"));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.output, "zel: " + dir / "label.plt" + ": warning: label text skipped (at offset 29)\n");
+  EXPECT_TRUE(std::filesystem::exists(dir / "label.png"));
+}
+
 TEST(CliTest, FailuresPrintTheMessageAndLeaveTheOutputAlone) {
   TempDir dir;
   const std::string out = dir / "out.pdf";

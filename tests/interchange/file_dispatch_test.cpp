@@ -1,15 +1,14 @@
 // Import and export dispatch: the extension table, the messages, and the
 // save that never costs the previous file.
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "../docformat/pdf_test_util.h"
+#include "file_size_limit.h"
 #include "interchange/file_dispatch.h"
 #include "interchange/safe_save.h"
 #include "model/drawing_editor.h"
@@ -64,7 +63,6 @@ TEST(FileDispatchTest, MessagesOfTheFailures) {
       {"drawing.emf", u"Metafile import is not available in this version.",
        u"Enhanced Metafile export is not available in this version."},
       {"drawing.DXF", u"DXF import is not available in this version.", u"DXF export is not available in this version."},
-      {"drawing.plt", u"HPGL import is not available in this version.", u"HPGL export is not available in this version."},
       {"drawing.Ai", u"Adobe Illustrator import is not available in this version.",
        u"Adobe Illustrator export is not available in this version."},
   };
@@ -164,15 +162,7 @@ TEST(FileDispatchTest, SaveThatFailsHalfwayKeepsTheOldFile) {
 
   Drawing large;
   for (int i = 0; i < 2000; ++i) large.Add(PathShape({Contour({{float(i), 0}, {0, float(i)}}, false)}));
-  struct rlimit old;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit limited = old;
-  limited.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const bool saved = ExportFile(large, target, 0, -1, -1);
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, previous);
+  const bool saved = ExportUnderFileSizeLimit(large, target, 4096);
 
   EXPECT_FALSE(saved);
   EXPECT_EQ(large.LastError(), kFailedToOpen);

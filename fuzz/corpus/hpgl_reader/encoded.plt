@@ -1,0 +1,1 @@
+IN;SP1;PE<=GÂOÅWÈ¿:Ã<¿GÂXÈ¿;PE7>aCbWb;
