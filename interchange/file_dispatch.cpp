@@ -3,6 +3,7 @@
 #include "docformat/pdf_reader.h"
 #include "docformat/pdf_writer.h"
 #include "interchange/converter.h"
+#include "interchange/dxf/dxf_converter.h"
 #include "interchange/safe_save.h"
 
 #include <memory>
@@ -37,8 +38,6 @@ std::u16string_view NotAvailable(Format f, bool forExport) {
     case Format::kWmf:
       return forExport ? u"Enhanced Metafile export is not available in this version."
                        : u"Metafile import is not available in this version.";
-    case Format::kDxf:
-      return forExport ? u"DXF export is not available in this version." : u"DXF import is not available in this version.";
     case Format::kHpgl:
       return forExport ? u"HPGL export is not available in this version." : u"HPGL import is not available in this version.";
     case Format::kAi:
@@ -52,6 +51,8 @@ std::u16string_view NotAvailable(Format f, bool forExport) {
 // The converter of an interchange format, or null when this build has none.
 std::unique_ptr<Converter> MakeConverter(Format f) {
   switch (f) {
+    case Format::kDxf:
+      return std::make_unique<DxfConverter>();
     default:
       return nullptr;
   }
@@ -97,6 +98,7 @@ bool ExportFile(Drawing& drawing, const std::string& path, int page, int maxWidt
   if (format != Format::kNative) {
     converter = MakeConverter(format);
     if (!converter) return drawing.Fail(NotAvailable(format, true));
+    converter->SetTargetPath(path);
   }
   if (format != Format::kNative && drawing.PageCount() > 1 && notice) notice(kSinglePageNotice);
   if (page >= drawing.PageCount()) page = drawing.PageCount() - 1;
