@@ -13,4 +13,8 @@ bool DxfConverter::Write(const std::string& path, const Drawing& drawing, int pa
   return WriteDxf(path, target_.empty() ? path : target_, drawing, page);
 }
 
+bool ReadDxfText(std::string text, const std::string& path, Drawing& drawing, ImportReport& report) {
+  return DxfReader(drawing, report, path).ReadText(std::move(text));
+}
+
 }  // namespace zel

@@ -19,4 +19,7 @@ class DxfConverter final : public Converter {
   std::string target_;
 };
 
+// Reads DXF text already in memory; pictures are looked for beside `path`.
+[[nodiscard]] bool ReadDxfText(std::string text, const std::string& path, Drawing& drawing, ImportReport& report);
+
 }  // namespace zel

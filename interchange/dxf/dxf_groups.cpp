@@ -53,7 +53,14 @@ DxfGroupList SplitGroups(std::string_view text) {
       list.groups.push_back(g);
       continue;
     }
-    g.value = Trim(value);
+    // Text values keep their blanks (an MTEXT chunk may end in one); the
+    // others are trimmed.
+    if (g.code == 1 || g.code == 3) {
+      while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) value.remove_suffix(1);
+      g.value = value;
+    } else {
+      g.value = Trim(value);
+    }
     list.groups.push_back(g);
   }
   return list;
@@ -62,6 +69,7 @@ DxfGroupList SplitGroups(std::string_view text) {
 bool IsBinaryDxf(std::string_view text) { return text.substr(0, 18) == "AutoCAD Binary DXF"; }
 
 bool ParseReal(std::string_view text, double* out) {
+  text = Trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   double v = 0.0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -71,6 +79,7 @@ bool ParseReal(std::string_view text, double* out) {
 }
 
 bool ParseInt(std::string_view text, int* out) {
+  text = Trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   int v = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -82,6 +91,7 @@ bool ParseInt(std::string_view text, int* out) {
 }
 
 bool ParseHandle(std::string_view text, uint64_t* out) {
+  text = Trim(text);
   uint64_t v = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, 16);
   if (ec != std::errc() || end == text.data()) return false;

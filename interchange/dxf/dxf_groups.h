@@ -10,7 +10,7 @@ namespace zel {
 
 struct DxfGroup {
   int code = 0;
-  std::string_view value;  // trimmed of blanks at both ends
+  std::string_view value;  // trimmed of blanks at both ends, except texts (1, 3)
   uint32_t line = 0;       // 1-based line of the code
 };
 

@@ -65,8 +65,18 @@ DxfPlacement DxfPlacement::Then(DxfPoint insert, double sx, double sy, double de
 // --- Reading -------------------------------------------------------------------
 
 bool DxfReader::Read() {
+  std::string text;
+  if (!ReadWholeFile(path_, &text)) {
+    drawing_.RemoveAll();
+    return false;
+  }
+  return ReadText(std::move(text));
+}
+
+bool DxfReader::ReadText(std::string text) {
   drawing_.RemoveAll();
-  if (!ReadWholeFile(path_, &text_) || text_.empty()) return false;
+  text_ = std::move(text);
+  if (text_.empty()) return false;
   if (IsBinaryDxf(text_)) {
     return drawing_.Fail(u"This is a binary DXF file. Only ASCII DXF files can be read.");
   }

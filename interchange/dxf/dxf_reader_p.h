@@ -25,7 +25,7 @@ inline constexpr double kModelBound = 1e7;
 // MINSERT grids larger than this are cut to it, and block expansion stops
 // after this many entities, shapes or not (empty blocks fanning out).
 inline constexpr long kMaxInsertCopies = 10'000;
-inline constexpr size_t kMaxEntityVisits = 20'000'000;
+inline constexpr size_t kMaxEntityVisits = 10'000'000;
 
 // Where the entities being converted land: an affine map from the file's
 // coordinates onto the page (mm/10, y down), and what "by block" means here.
@@ -73,6 +73,8 @@ class DxfReader {
   // The whole import. False with the last-error text set when the file
   // cannot be read or yields no shape.
   [[nodiscard]] bool Read();
+  // The same for the file's text already in memory.
+  [[nodiscard]] bool ReadText(std::string text);
 
   // The reading steps, public for the entity converters in other files.
   void ConvertRange(DxfRange range, const DxfPlacement& at);

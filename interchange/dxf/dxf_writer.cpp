@@ -322,9 +322,13 @@ std::string DxfWriter::Compose() {
 
 }  // namespace
 
-bool WriteDxf(const std::string& path, const std::string& target, const Drawing& drawing, int page) {
+std::string ComposeDxf(const std::string& target, const Drawing& drawing, int page) {
   page = std::clamp(page, 0, std::max(0, drawing.PageCount() - 1));
-  const std::string text = DxfWriter(drawing, page, target).Compose();
+  return DxfWriter(drawing, page, target).Compose();
+}
+
+bool WriteDxf(const std::string& path, const std::string& target, const Drawing& drawing, int page) {
+  const std::string text = ComposeDxf(target, drawing, page);
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   const bool wrote = std::fwrite(text.data(), 1, text.size(), f) == text.size();

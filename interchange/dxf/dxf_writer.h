@@ -14,4 +14,7 @@ namespace zel {
 // entity. False when a write of the DXF file failed.
 [[nodiscard]] bool WriteDxf(const std::string& path, const std::string& target, const Drawing& drawing, int page);
 
+// The file's text; pictures are written as for WriteDxf.
+std::string ComposeDxf(const std::string& target, const Drawing& drawing, int page);
+
 }  // namespace zel
