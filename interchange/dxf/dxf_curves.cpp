@@ -97,6 +97,36 @@ void BulgeTo(BezierChain* chain, DxfPoint p, double bulge) {
   EllipseArc(centre, radius, normal, 0.0, sweep, chain);
 }
 
+bool BulgeVertices::Take(int code, double value) {
+  if (code == 10) {
+    points.push_back({value, 0.0});
+    bulges.push_back(0.0);
+  } else if (code == 20 && !points.empty()) {
+    points.back().y = value;
+  } else if (code == 42 && !bulges.empty()) {
+    bulges.back() = value;
+  } else {
+    return code == 20 || code == 42;
+  }
+  return true;
+}
+
+void BulgeVertices::MirrorX() {
+  for (DxfPoint& p : points) p.x = -p.x;
+  for (double& b : bulges) b = -b;
+}
+
+BezierChain BulgeVertices::Chain(bool closed) const {
+  BezierChain chain;
+  if (points.empty()) return chain;
+  chain.MoveTo(points[0]);
+  for (size_t i = 1; i < points.size(); ++i) BulgeTo(&chain, points[i], bulges[i - 1]);
+  if (closed) BulgeTo(&chain, points[0], bulges.back());
+  // A single vertex stays a node of its own: a path of two equal anchors.
+  if (points.size() == 1) chain.CubicTo(points[0], points[0], points[0]);
+  return chain;
+}
+
 // --- Splines ---------------------------------------------------------------------
 
 namespace {

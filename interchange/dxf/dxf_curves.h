@@ -73,6 +73,18 @@ bool SplineToBezier(const SplineData& spline, BezierChain* out);
 // ellipse starting at t0.
 void EllipseArc(DxfPoint centre, DxfPoint major, DxfPoint minor, double t0, double t1, BezierChain* out);
 
+// The vertices of a polyline with the bulge of the piece after each.
+struct BulgeVertices {
+  std::vector<DxfPoint> points;
+  std::vector<double> bulges;
+
+  // Takes a vertex group (10, 20 or 42); false for any other group.
+  bool Take(int code, double value);
+  void MirrorX();
+  // The chain through the vertices, back to the first when closed.
+  BezierChain Chain(bool closed) const;
+};
+
 // Appends the arc of a polyline vertex: from the chain's last anchor to p,
 // bulging by bulge = tan(included angle / 4), positive counter-clockwise.
 void BulgeTo(BezierChain* chain, DxfPoint p, double bulge);

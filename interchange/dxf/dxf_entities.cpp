@@ -33,42 +33,27 @@ void DxfReader::ConvertLine(DxfRange e, const DxfPlacement& at) {
 }
 
 void DxfReader::ConvertLwPolyline(DxfRange e, const DxfPlacement& at) {
-  std::vector<DxfPoint> vertices;
-  std::vector<double> bulges;
+  BulgeVertices vertices;
   int flags = 0;
   for (const DxfGroup* g = e.begin + 1; g != e.end; ++g) {
     double v = 0.0;
-    if (g->code == 10 && ParseReal(g->value, &v)) {
-      vertices.push_back({v, 0.0});
-      bulges.push_back(0.0);
-    } else if (g->code == 20 && !vertices.empty() && ParseReal(g->value, &v)) {
-      vertices.back().y = v;
-    } else if (g->code == 42 && !bulges.empty() && ParseReal(g->value, &v)) {
-      bulges.back() = v;
-    } else if (g->code == 70) {
+    if (g->code == 70) {
       ParseInt(g->value, &flags);
+    } else if (ParseReal(g->value, &v)) {
+      vertices.Take(g->code, v);
     }
   }
-  if (vertices.empty()) return;
-  if (Mirrored(e)) {
-    for (DxfPoint& p : vertices) p.x = -p.x;
-    for (double& b : bulges) b = -b;
-  }
-  BezierChain chain;
-  chain.MoveTo(vertices[0]);
-  for (size_t i = 1; i < vertices.size(); ++i) BulgeTo(&chain, vertices[i], bulges[i - 1]);
-  if ((flags & 1) && (vertices.size() >= 3 || (vertices.size() == 2 && bulges.back() != 0.0))) {
-    BulgeTo(&chain, vertices[0], bulges.back());
-  }
-  if (vertices.size() == 1) chain.CubicTo(vertices[0], vertices[0], vertices[0]);
-  AddPath({chain}, false, StyleOf(e, at), at, e.begin);
+  if (vertices.points.empty()) return;
+  if (Mirrored(e)) vertices.MirrorX();
+  const size_t n = vertices.points.size();
+  const bool closed = (flags & 1) && (n >= 3 || (n == 2 && vertices.bulges.back() != 0.0));
+  AddPath({vertices.Chain(closed)}, false, StyleOf(e, at), at, e.begin);
 }
 
 const DxfGroup* DxfReader::ConvertPolyline(DxfRange e, const DxfGroup* end, const DxfPlacement& at) {
   int flags = 0;
   ReadInt(e, 70, &flags);
-  std::vector<DxfPoint> vertices;
-  std::vector<double> bulges;
+  BulgeVertices vertices;
   const DxfGroup* g = e.end;
   while (g != end) {
     const DxfRange v = EntityAt(g, end);
@@ -81,21 +66,17 @@ const DxfGroup* DxfReader::ConvertPolyline(DxfRange e, const DxfGroup* end, cons
     if (!ReadPoint(v, 10, &p)) continue;
     double bulge = 0.0;
     ReadReal(v, 42, &bulge);
-    vertices.push_back(p);
-    bulges.push_back(bulge);
+    vertices.Take(10, p.x);
+    vertices.Take(20, p.y);
+    vertices.Take(42, bulge);
   }
   if (g != end && g->value == "SEQEND") g = EntityAt(g, end).end;
   if (flags & 64) {
     Note("polyface mesh not supported", e.begin);
     return g;
   }
-  if (vertices.empty()) return g;
-  BezierChain chain;
-  chain.MoveTo(vertices[0]);
-  for (size_t i = 1; i < vertices.size(); ++i) BulgeTo(&chain, vertices[i], bulges[i - 1]);
-  if ((flags & 1) && vertices.size() >= 3) BulgeTo(&chain, vertices[0], bulges.back());
-  if (vertices.size() == 1) chain.CubicTo(vertices[0], vertices[0], vertices[0]);
-  AddPath({chain}, false, StyleOf(e, at), at, e.begin);
+  if (vertices.points.empty()) return g;
+  AddPath({vertices.Chain((flags & 1) && vertices.points.size() >= 3)}, false, StyleOf(e, at), at, e.begin);
   return g;
 }
 

@@ -15,25 +15,14 @@ bool EndsBoundaries(int code) { return code == 75 || code == 76 || code == 98 ||
 
 // A polyline boundary: vertices with bulges, always closed.
 const DxfGroup* ReadPolylineLoop(const DxfGroup* g, const DxfGroup* end, BezierChain* loop) {
-  std::vector<DxfPoint> vertices;
-  std::vector<double> bulges;
+  BulgeVertices vertices;
   for (; g != end; ++g) {
     double v = 0.0;
-    if (g->code == 10 && ParseReal(g->value, &v)) {
-      vertices.push_back({v, 0.0});
-      bulges.push_back(0.0);
-    } else if (g->code == 20 && !vertices.empty() && ParseReal(g->value, &v)) {
-      vertices.back().y = v;
-    } else if (g->code == 42 && !bulges.empty() && ParseReal(g->value, &v)) {
-      bulges.back() = v;
-    } else if (g->code != 72 && g->code != 73 && g->code != 93 && g->code != 10 && g->code != 20 && g->code != 42) {
-      break;
-    }
+    if (g->code == 72 || g->code == 73 || g->code == 93) continue;
+    if (g->code != 10 && g->code != 20 && g->code != 42) break;
+    if (ParseReal(g->value, &v)) vertices.Take(g->code, v);
   }
-  if (vertices.empty()) return g;
-  loop->MoveTo(vertices[0]);
-  for (size_t i = 1; i < vertices.size(); ++i) BulgeTo(loop, vertices[i], bulges[i - 1]);
-  BulgeTo(loop, vertices[0], bulges.back());
+  if (!vertices.points.empty()) *loop = vertices.Chain(true);
   return g;
 }
 

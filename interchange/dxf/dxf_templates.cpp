@@ -27,6 +27,21 @@ void AppendCanonical(int code, std::string_view value, std::string* out) {
   out->append("\r\n");
 }
 
+void AppendLayout(std::string_view handle, std::string_view name, int plotFlags, int order, std::string_view owner,
+                  std::string* out) {
+  std::string text(kDxfLayoutTemplate);
+  auto put = [&](std::string_view key, std::string_view value) {
+    const size_t at = text.find(key);
+    if (at != std::string::npos) text.replace(at, key.size(), value);
+  };
+  put("{handle}", handle);
+  put("{plot}", std::to_string(plotFlags));
+  put("{name}", name);
+  put("{order}", std::to_string(order));
+  put("{owner}", owner);
+  AppendTemplate(text, out);
+}
+
 void AppendTemplate(std::string_view groups, std::string* out) {
   while (!groups.empty()) {
     const size_t nl = groups.find('\n');
@@ -342,7 +357,7 @@ const std::string_view kDxfBlocksTemplate = R"(0 SECTION
 0 ENDSEC
 )";
 
-const std::string_view kDxfObjectsTemplate = R"(0 SECTION
+const std::string_view kDxfObjectsHeadTemplate = R"(0 SECTION
 2 OBJECTS
 0 DICTIONARY
 5 19
@@ -419,8 +434,10 @@ const std::string_view kDxfObjectsTemplate = R"(0 SECTION
 330 1D
 102 }
 330 1D
-0 LAYOUT
-5 1F
+)";
+
+const std::string_view kDxfLayoutTemplate = R"(0 LAYOUT
+5 {handle}
 102 {ACAD_REACTORS
 330 21
 102 }
@@ -444,7 +461,7 @@ const std::string_view kDxfObjectsTemplate = R"(0 SECTION
 141 0.0
 142 1.0
 143 1.0
-70 1024
+70 {plot}
 72 0
 73 0
 74 0
@@ -454,9 +471,9 @@ const std::string_view kDxfObjectsTemplate = R"(0 SECTION
 148 0.0
 149 0.0
 100 AcDbLayout
-1 Model
+1 {name}
 70 1
-71 0
+71 {order}
 10 0.0
 20 0.0
 11 0.0
@@ -481,71 +498,10 @@ const std::string_view kDxfObjectsTemplate = R"(0 SECTION
 27 1.0
 37 0.0
 76 0
-330 12
-0 LAYOUT
-5 20
-102 {ACAD_REACTORS
-330 21
-102 }
-330 21
-100 AcDbPlotSettings
-1 
-2 
-4 
-6 
-40 0.0
-41 0.0
-42 0.0
-43 0.0
-44 0.0
-45 0.0
-46 0.0
-47 0.0
-48 0.0
-49 0.0
-140 0.0
-141 0.0
-142 1.0
-143 1.0
-70 0
-72 0
-73 0
-74 0
-7 
-75 0
-147 1.0
-148 0.0
-149 0.0
-100 AcDbLayout
-1 Layout1
-70 1
-71 1
-10 0.0
-20 0.0
-11 0.0
-21 0.0
-12 0.0
-22 0.0
-32 0.0
-14 0.0
-24 0.0
-34 0.0
-15 0.0
-25 0.0
-35 0.0
-146 0.0
-13 0.0
-23 0.0
-33 0.0
-16 1.0
-26 0.0
-36 0.0
-17 0.0
-27 1.0
-37 0.0
-76 0
-330 13
-0 DICTIONARY
+330 {owner}
+)";
+
+const std::string_view kDxfObjectsTailTemplate = R"(0 DICTIONARY
 5 21
 102 {ACAD_REACTORS
 330 19

@@ -10,12 +10,19 @@ namespace zel {
 
 extern const std::string_view kDxfTablesTemplate;
 extern const std::string_view kDxfBlocksTemplate;
-extern const std::string_view kDxfObjectsTemplate;  // not closed by ENDSEC
+// The object dictionary: the head, then the "Model" and "Layout1" layouts
+// (AppendObjects puts them together), then the tail, not closed by ENDSEC.
+extern const std::string_view kDxfObjectsHeadTemplate;
+extern const std::string_view kDxfLayoutTemplate;
+extern const std::string_view kDxfObjectsTailTemplate;
 
 // Appends the groups of such a text in the canonical layout: codes
 // right-aligned in three characters, the integers of 16-bit codes in six,
 // every line ended by CR LF.
 void AppendTemplate(std::string_view groups, std::string* out);
+// One LAYOUT object from kDxfLayoutTemplate.
+void AppendLayout(std::string_view handle, std::string_view name, int plotFlags, int order, std::string_view owner,
+                  std::string* out);
 // One group in the canonical layout.
 void AppendCanonical(int code, std::string_view value, std::string* out);
 

@@ -296,7 +296,10 @@ std::string DxfWriter::Compose() {
   Group(2, "ENTITIES");
   out_ += entities;
   Group(0, "ENDSEC");
-  AppendTemplate(kDxfObjectsTemplate, &out_);
+  AppendTemplate(kDxfObjectsHeadTemplate, &out_);
+  AppendLayout("1F", "Model", 1024, 0, "12", &out_);
+  AppendLayout("20", "Layout1", 0, 1, "13", &out_);
+  AppendTemplate(kDxfObjectsTailTemplate, &out_);
   for (const PictureRecord& p : pictures_) {
     Group(0, "IMAGEDEF_REACTOR");
     Group(5, Hex(p.image + 2));
