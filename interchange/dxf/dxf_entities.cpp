@@ -23,6 +23,27 @@ bool ReadPoint(DxfRange e, int xCode, DxfPoint* p) {
 
 }  // namespace
 
+void TakeSplineGroup(const DxfGroup& g, int degreeCode, int weightCode, SplineData* s) {
+  double v = 0.0;
+  if (g.code == degreeCode) {
+    ParseInt(g.value, &s->degree);
+  } else if (!ParseReal(g.value, &v)) {
+    return;
+  } else if (g.code == 40) {
+    s->knots.push_back(v);
+  } else if (g.code == weightCode) {
+    s->weights.push_back(v);
+  } else if (g.code == 10) {
+    s->control.push_back({v, 0.0});
+  } else if (g.code == 20 && !s->control.empty()) {
+    s->control.back().y = v;
+  } else if (g.code == 11) {
+    s->fit.push_back({v, 0.0});
+  } else if (g.code == 21 && !s->fit.empty()) {
+    s->fit.back().y = v;
+  }
+}
+
 void DxfReader::ConvertLine(DxfRange e, const DxfPlacement& at) {
   DxfPoint a, b;
   if (!ReadPoint(e, 10, &a) || !ReadPoint(e, 11, &b)) return Note("LINE without its end points", e.begin);
@@ -84,18 +105,8 @@ void DxfReader::ConvertSpline(DxfRange e, const DxfPlacement& at) {
   SplineData s;
   int flags = 0;
   for (const DxfGroup* g = e.begin + 1; g != e.end; ++g) {
-    double v = 0.0;
-    switch (g->code) {
-      case 70: ParseInt(g->value, &flags); break;
-      case 71: ParseInt(g->value, &s.degree); break;
-      case 40: if (ParseReal(g->value, &v)) s.knots.push_back(v); break;
-      case 41: if (ParseReal(g->value, &v)) s.weights.push_back(v); break;
-      case 10: if (ParseReal(g->value, &v)) s.control.push_back({v, 0.0}); break;
-      case 20: if (!s.control.empty() && ParseReal(g->value, &v)) s.control.back().y = v; break;
-      case 11: if (ParseReal(g->value, &v)) s.fit.push_back({v, 0.0}); break;
-      case 21: if (!s.fit.empty() && ParseReal(g->value, &v)) s.fit.back().y = v; break;
-      default: break;
-    }
+    if (g->code == 70) ParseInt(g->value, &flags);
+    TakeSplineGroup(*g, 71, 41, &s);
   }
   s.closed = flags & 1;
   s.periodic = flags & 2;

@@ -71,18 +71,7 @@ bool ReadEdge(int type, DxfRange r, BezierChain* loop) {
   }
   if (type == 4) {
     SplineData s;
-    for (const DxfGroup* g = r.begin; g != r.end; ++g) {
-      switch (g->code) {
-        case 94: ParseInt(g->value, &s.degree); break;
-        case 40: if (ParseReal(g->value, &v)) s.knots.push_back(v); break;
-        case 42: if (ParseReal(g->value, &v)) s.weights.push_back(v); break;
-        case 10: if (ParseReal(g->value, &v)) s.control.push_back({v, 0.0}); break;
-        case 20: if (!s.control.empty() && ParseReal(g->value, &v)) s.control.back().y = v; break;
-        case 11: if (ParseReal(g->value, &v)) s.fit.push_back({v, 0.0}); break;
-        case 21: if (!s.fit.empty() && ParseReal(g->value, &v)) s.fit.back().y = v; break;
-        default: break;
-      }
-    }
+    for (const DxfGroup* g = r.begin; g != r.end; ++g) TakeSplineGroup(*g, 94, 42, &s);
     BezierChain spline;
     if (SplineToBezier(s, &spline)) loop->Append(spline);
     return true;

@@ -151,6 +151,11 @@ class DxfReader {
   const std::string& Path() const { return path_; }
 };
 
+// Collects one group of a spline: knots (40), control points (10/20), fit
+// points (11/21), the degree and the weights from the codes given (SPLINE
+// entities and hatch edges use different ones).
+void TakeSplineGroup(const DxfGroup& g, int degreeCode, int weightCode, SplineData* s);
+
 // Upper case of an ASCII name, for block, layer and style lookups.
 std::string UpperName(std::string_view name);
 
