@@ -294,3 +294,42 @@ TEST(DxfCurves, ArcsAndEllipses) {
 
 }  // namespace
 }  // namespace zel
+
+namespace zel {
+namespace {
+
+// Each TEXT hangs from its alignment point (11/21) as its alignment says;
+// a short line marks the point, so the centring moves both alike.
+TEST(DxfReader, TextAlignmentPoints) {
+  struct Case {
+    int h, v;
+    float (*x)(const RectF&);  // where the point lies across the text
+  };
+  const Case cases[] = {
+      {0, 0, [](const RectF& b) { return b.xmin; }},
+      {1, 0, [](const RectF& b) { return (b.xmin + b.xmax) / 2; }},
+      {2, 0, [](const RectF& b) { return b.xmax; }},
+      {2, 1, [](const RectF& b) { return b.xmax; }},
+  };
+  for (const Case& c : cases) {
+    // Left-on-baseline texts stand at their first point, the others at the second.
+    const std::string first = c.h == 0 && c.v == 0 ? "10\n50\n20\n20\n" : "10\n0\n20\n0\n";
+    const std::string entities = "0\nLINE\n10\n50\n20\n20\n11\n50\n21\n20.01\n0\nTEXT\n" + first +
+                                 "11\n50\n21\n20\n40\n5\n1\nAligned\n72\n" +
+                                 std::to_string(c.h) + "\n73\n" + std::to_string(c.v) + "\n";
+    auto r = Import(test::DxfFile(entities));
+    ASSERT_EQ(r->drawing.Count(), 2);
+    const RectF mark = r->drawing.GetShape(0)->bounds, text = r->drawing.GetShape(1)->bounds;
+    EXPECT_NEAR(c.x(text), mark.xmin, 2.0f) << c.h << "/" << c.v;
+    if (c.v == 1) {
+      EXPECT_NEAR(text.ymax, mark.ymax, 2.0f);  // bottom: the descenders end at the point
+    } else {
+      // Baseline: capitals above the point, descenders below it.
+      EXPECT_LT(text.ymin, mark.ymin - 40.0f);
+      EXPECT_GT(text.ymax, mark.ymax + 5.0f);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zel
