@@ -95,6 +95,7 @@ TEST(CliTest, FailuresPrintTheMessageAndLeaveTheOutputAlone) {
   const std::string out = dir / "out.pdf";
   WriteFileBytes(out, "precious");
   WriteFileBytes(dir / "foreign.pdf", "%PDF-1.4\n%%EOF\n");
+  WriteFileBytes(dir / "binary.dxf", "AutoCAD Binary DXF\r\n");
   struct Case {
     std::string args;
     std::string message;
@@ -103,8 +104,8 @@ TEST(CliTest, FailuresPrintTheMessageAndLeaveTheOutputAlone) {
       {"--export " + Quote(out) + " " + Quote(dir / "missing.pdf"), "Failed to open file!\n"},
       {"--export " + Quote(out) + " " + Quote(dir / "foreign.pdf"),
        "Only PDF documents created by Orvane Draw can be opened!\n"},
-      {"--export " + Quote(dir / "out.dxf") + " " + Quote(Example("shapes.pdf")),
-       "DXF export is not available in this version.\n"},
+      {"--export " + Quote(dir / "out.dxf") + " " + Quote(dir / "binary.dxf"),
+       "This is a binary DXF file. Only ASCII DXF files can be read.\n"},
       {"--export " + Quote(dir / "out.xyz") + " " + Quote(Example("shapes.pdf")), "Failed to open file!\n"},
       {"--export " + Quote(out) + " --page 0 " + Quote(Example("shapes.pdf")),
        "zel: --page needs a page number of 1 or more\n"},

@@ -46,6 +46,12 @@ TEST(DxfReader, ClosedPolylineIsAClosedPathInMillimetresWithoutUnits) {
   EXPECT_NEAR(s->bounds.xmin, -50.0f, 1.0f);
 }
 
+TEST(DxfReader, UpperCaseExtensionIsDxfToo) {
+  auto r = Import(test::DxfFile(kSquare), "UPPER.DXF");
+  EXPECT_TRUE(r->ok);
+  EXPECT_EQ(r->drawing.Count(), 1);
+}
+
 TEST(DxfReader, UnitsScaleTheDrawing) {
   struct Case {
     const char* units;
