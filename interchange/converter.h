@@ -29,6 +29,10 @@ class Converter {
   // failed.
   virtual bool Write(const std::string& path, const Drawing& drawing, int page, int maxWidth,
                      int maxHeight) = 0;
+
+  // The name the written file will finally have (Write sees a temporary
+  // one), for writers that put companion files beside it.
+  virtual void SetTargetPath(const std::string& path) { (void)path; }
 };
 
 }  // namespace zel

@@ -6,6 +6,7 @@
 #include "interchange/converter.h"
 #include "interchange/file_kind.h"
 #include "interchange/hpgl/hpgl_converter.h"
+#include "interchange/dxf/dxf_converter.h"
 #include "interchange/safe_save.h"
 
 #include <memory>
@@ -24,8 +25,6 @@ std::u16string_view NotAvailable(Format f, bool forExport) {
     case Format::kWmf:
       return forExport ? u"Enhanced Metafile export is not available in this version."
                        : u"Metafile import is not available in this version.";
-    case Format::kDxf:
-      return forExport ? u"DXF export is not available in this version." : u"DXF import is not available in this version.";
     case Format::kHpgl:
       return forExport ? u"HPGL export is not available in this version." : u"HPGL import is not available in this version.";
     case Format::kAi:
@@ -43,6 +42,8 @@ std::unique_ptr<Converter> MakeConverter(Format f) {
       return std::make_unique<AiConverter>();
     case Format::kHpgl:
       return std::make_unique<HpglConverter>();
+    case Format::kDxf:
+      return std::make_unique<DxfConverter>();
     default:
       return nullptr;
   }
@@ -99,6 +100,7 @@ bool ExportFile(Drawing& drawing, const std::string& path, int page, int maxWidt
   if (!native) {
     converter = MakeConverter(format);
     if (!converter) return drawing.Fail(NotAvailable(format, true));
+    converter->SetTargetPath(path);
   }
   if (!native && drawing.PageCount() > 1 && notice) notice(kSinglePageNotice);
   if (page >= drawing.PageCount()) page = drawing.PageCount() - 1;

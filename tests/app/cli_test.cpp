@@ -115,6 +115,7 @@ TEST(CliTest, FailuresPrintTheMessageAndLeaveTheOutputAlone) {
   const std::string out = dir / "out.pdf";
   WriteFileBytes(out, "precious");
   WriteFileBytes(dir / "foreign.pdf", "%PDF-1.4\n%%EOF\n");
+  WriteFileBytes(dir / "binary.dxf", "AutoCAD Binary DXF\r\n");
   struct Case {
     std::string args;
     std::string message;
@@ -126,8 +127,8 @@ TEST(CliTest, FailuresPrintTheMessageAndLeaveTheOutputAlone) {
        "zel: " + (dir / "missing.pdf") + ": Failed to open file!\n"},
       {"--export " + Quote(out) + " " + Quote(dir / "foreign.pdf"),
        "zel: " + (dir / "foreign.pdf") + ": Only PDF documents created by Orvane Draw can be opened!\n"},
-      {"--export " + Quote(dir / "out.dxf") + " " + Quote(shapes),
-       "zel: " + (dir / "out.dxf") + ": DXF export is not available in this version.\n"},
+      {"--export " + Quote(dir / "out.dxf") + " " + Quote(dir / "binary.dxf"),
+       "zel: " + (dir / "binary.dxf") + ": This is a binary DXF file. Only ASCII DXF files can be read.\n"},
       {"--export " + Quote(dir / "out.xyz") + " " + Quote(shapes),
        "zel: " + (dir / "out.xyz") + ": \".xyz\" is not a format zel writes" + writes},
       {"--export " + Quote(dir / "out.SVG") + " " + Quote(shapes),
