@@ -3,6 +3,7 @@
 #include "docformat/pdf_reader.h"
 #include "docformat/pdf_writer.h"
 #include "interchange/converter.h"
+#include "interchange/metafile/metafile_converter.h"
 #include "interchange/safe_save.h"
 
 #include <memory>
@@ -33,10 +34,6 @@ Format FormatOf(const std::string& path, bool forExport) {
 // Converters that are not part of this build yet say so plainly.
 std::u16string_view NotAvailable(Format f, bool forExport) {
   switch (f) {
-    case Format::kEmf:
-    case Format::kWmf:
-      return forExport ? u"Enhanced Metafile export is not available in this version."
-                       : u"Metafile import is not available in this version.";
     case Format::kDxf:
       return forExport ? u"DXF export is not available in this version." : u"DXF import is not available in this version.";
     case Format::kHpgl:
@@ -52,6 +49,9 @@ std::u16string_view NotAvailable(Format f, bool forExport) {
 // The converter of an interchange format, or null when this build has none.
 std::unique_ptr<Converter> MakeConverter(Format f) {
   switch (f) {
+    case Format::kEmf:
+    case Format::kWmf:
+      return std::make_unique<MetafileConverter>();
     default:
       return nullptr;
   }
