@@ -192,6 +192,7 @@ bool EmfReader::CreateObject(const RecordView& rec, uint32_t type) {
 }
 
 bool EmfReader::Select(uint32_t handle) {
+  canvas_.EndStroke();
   if (handle & kStockFlag) {
     SelectInto(canvas_.dc(), StockObject(handle & ~kStockFlag));
     if (handle == (kStockFlag | 10) || handle == (kStockFlag | 13)) canvas_.dc().font = FontState{};

@@ -52,6 +52,7 @@ void MetafileCanvas::SaveDc() {
 }
 
 void MetafileCanvas::RestoreDc(int level) {
+  EndStroke();
   const int64_t n = int64_t(saved_.size());
   const int64_t index = level < 0 ? n + level : int64_t(level) - 1;
   if (index < 0 || index >= n) return;
@@ -294,6 +295,7 @@ void MetafileCanvas::ArcTo(PointD a, PointD b, PointD start, PointD end) {
 }
 
 void MetafileCanvas::PatternFill(PointD a, PointD b, uint32_t rasterOp) {
+  FlushFigure();
   ColorRef color = dc_.brush.color;
   if (rasterOp == 0xFF0062) {
     color = 0xFFFFFF;  // whiteness
@@ -322,12 +324,14 @@ void MetafileCanvas::Text(PointD reference, std::u16string text) {
   auto shape = std::make_unique<Shape>(KindText);
   TextContent* t = shape->text();
   const FontState& font = dc_.font;
-  t->faceName = faces_.Resolve(font.face);
+  // Symbol characters were turned into Unicode by the readers; they are
+  // drawn in the default face, which has them there.
+  t->faceName = faces_.Resolve(IsSymbolFont(font) ? std::u16string() : font.face);
   double height = font.height == 0.0 ? 16.0 : font.height;
   height = std::fabs(height) * dc_.LengthScale().y;
   if (font.height > 0.0) height *= EmShareOfCell(t->faceName, font);
   t->size = Clamped(std::max(height, 1.0));
-  t->styleBits = (font.weight >= 700 ? kTextBold : 0) | (font.italic ? kTextItalic : 0) |
+  t->styleBits = (font.weight >= 700 ? kTextBold : 0) | (font.italic || NamesItalic(font.face) ? kTextItalic : 0) |
                  (font.underline ? kTextUnderline : 0);
   t->text = std::move(text);
   shape->fillColor = dc_.textColor;

@@ -43,6 +43,11 @@ class MetafileCanvas {
   // Three points per curve segment: two control points and the end.
   void BezierTo(const PointD* points, size_t count);
   void CloseFigure();
+  // Lines drawn outside a path bracket take the pen of their time: the
+  // pending stroke is drawn before the pen or the state changes.
+  void EndStroke() {
+    if (!inBracket_) FlushFigure();
+  }
 
   void BeginPath();
   void AbortPath();

@@ -34,8 +34,21 @@ bool IsSymbolFont(const FontState& font) {
 
 const std::u16string& FaceCache::Resolve(const std::u16string& face) {
   auto it = resolved_.find(face);
-  if (it == resolved_.end()) it = resolved_.emplace(face, ResolveInstalled(face)).first;
+  if (it == resolved_.end()) {
+    // PostScript names ("LiberationSerif-Italic") name the family before
+    // the style; the family match ignores case and spaces.
+    const size_t dash = face.find(u'-');
+    const std::u16string family = dash == std::u16string::npos || dash == 0 ? face : face.substr(0, dash);
+    it = resolved_.emplace(face, ResolveInstalled(family)).first;
+  }
   return it->second;
+}
+
+bool NamesItalic(const std::u16string& face) {
+  const size_t dash = face.find(u'-');
+  if (dash == std::u16string::npos) return false;
+  const std::u16string style = face.substr(dash);
+  return style.find(u"Italic") != std::u16string::npos || style.find(u"Oblique") != std::u16string::npos;
 }
 
 double EmShareOfCell(const std::u16string& face, const FontState& font) {

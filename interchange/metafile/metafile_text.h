@@ -19,6 +19,9 @@ class FaceCache {
   std::map<std::u16string, std::u16string> resolved_;
 };
 
+// A PostScript face name with an italic or oblique style part.
+bool NamesItalic(const std::u16string& face);
+
 // A positive font height names the cell (ascent + descent); the model's
 // size is the character height. The share of the cell that the character
 // height takes in the given face.

@@ -292,6 +292,7 @@ bool WmfReader::Handle(uint16_t function, const RecordView& rec) {
     case kWmfSelectObject: {
       if (!words(1)) return false;
       const uint16_t index = uint16_t(p[0]);
+      canvas_.EndStroke();
       if (index >= 0x8000) {
         SelectInto(dc, StockObject(index - 0x8000u));
       } else if (index < slots_.size()) {
