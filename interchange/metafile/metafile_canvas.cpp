@@ -167,8 +167,8 @@ void MetafileCanvas::AbortPath() {
 }
 
 void MetafileCanvas::PaintPath(bool fill, bool stroke) {
-  if (!inBracket_ && bracket_.empty() && figure_.points.empty()) return;
-  inBracket_ = true;
+  // Painting without an open bracket has no path to paint.
+  if (!inBracket_) return;
   FlushFigure();
   inBracket_ = false;
   std::vector<SubPath> paths = std::move(bracket_);
