@@ -299,6 +299,10 @@ std::vector<uint8_t> EmfEncoder::Encode(const Drawing& source, int page, int max
   w_.U32(0);
   End();
 
+  // Even-odd filling is what every reader's default should be, but some
+  // readers assume the other rule; saying it costs one record.
+  Simple(kSetPolyFillMode, 1);
+
   for (int i = 0; i < d.Count(); ++i) {
     const Shape& s = *d.GetShape(i);
     if (s.path()) {
