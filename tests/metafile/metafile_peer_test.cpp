@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A drawing of every kind of shape, exported by us and converted by
 // emf2svg, looks like our own picture of it. emf2svg draws every pen made
-// by CREATEPEN one unit wide, closes stroked figures and smooths pictures,
-// hence the looser tolerance.
+// by CREATEPEN one unit wide, fills holes by the non-zero rule, closes
+// stroked figures and smooths pictures, hence the looser tolerance.
 TEST(OurEmfAgainstPeer, EmfTwoSvgReadsWhatWeWrite) {
   ZEL_REQUIRE_PROGRAM("emf2svg-conv", "emf2svg");
   ZEL_REQUIRE_PROGRAM("rsvg-convert", "librsvg2-bin");
