@@ -30,7 +30,7 @@ bool PeerPicture(const std::string& file, const TempFolder& tmp, RgbPicture* out
   const bool wmf = file.size() > 4 && file.substr(file.size() - 4) == ".wmf";
   const std::string svg = tmp.File("peer.svg");
   std::string log;
-  const std::string command = wmf ? "wmf2svg -o " + test::ShellQuote(svg) + " " + test::ShellQuote(file)
+  const std::string command = wmf ? "wmf2svg --inline -o " + test::ShellQuote(svg) + " " + test::ShellQuote(file)
                                   : "emf2svg-conv -i " + test::ShellQuote(file) + " -o " + test::ShellQuote(svg);
   if (!test::RunCommand(command, &log)) return false;
   if (wmf) test::MendWmf2svgOutput(svg);
