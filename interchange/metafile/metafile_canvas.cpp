@@ -34,6 +34,25 @@ double Positive(double angle) {
 
 PathNode Straight(PointF p) { return PathNode{p, p, p, 0}; }
 
+// Pictures are brought down to a few hundred pixels anyway; a header that
+// asks for more than this (a few bytes of run-length data can) is refused
+// before anything is allocated.
+constexpr uint64_t kMaxPicturePixels = uint64_t(4096) * 4096;
+
+// Width times height from the header of a BMP file image, 0 when unknown.
+uint64_t PixelCount(std::string_view bmp) {
+  auto le = [&](size_t at, int bytes) {
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= uint64_t(uint8_t(bmp[at + size_t(i)])) << (8 * i);
+    return v;
+  };
+  if (bmp.size() < 26) return 0;
+  if (le(14, 4) == 12) return le(18, 2) * le(20, 2);
+  if (bmp.size() < 26 + 4) return 0;
+  const int64_t w = int32_t(le(18, 4)), h = int32_t(le(22, 4));
+  return uint64_t(w < 0 ? -w : w) * uint64_t(h < 0 ? -h : h);
+}
+
 }  // namespace
 
 MetafileCanvas::MetafileCanvas(Drawing& drawing, ImportReport& report) : drawing_(drawing), report_(report) {}
@@ -371,6 +390,10 @@ void MetafileCanvas::Text(PointD reference, std::u16string text) {
 void MetafileCanvas::Picture(const std::string& bmpFile, PointD a, PointD b, uint32_t rasterOp,
                              const char* what) {
   FlushFigure();
+  if (PixelCount(bmpFile) > kMaxPicturePixels) {
+    report_.Note(std::string(what) + " picture too large to load", where);
+    return;
+  }
   DibImage dib;
   PictureError error;
   const auto* data = reinterpret_cast<const uint8_t*>(bmpFile.data());
