@@ -129,6 +129,43 @@ TEST(EmfReader, APathBracketBecomesOnePathAndNeverSwallowsOtherShapes) {
   EXPECT_EQ(r.drawing.GetShape(3)->path()->subPaths.size(), 1u);
 }
 
+TEST(EmfReader, RoundedRectanglesArcsChordsPiesAndArcTo) {
+  constexpr uint32_t kRoundRect = 44, kArc = 45, kChord = 46, kPie = 47, kArcTo = 55;
+  EmfBuilder b;
+  b.Record(kCreateBrush, Brush(1, 0, 0xFF)).Record(kSelect, Value(1));
+  b.Record(kRoundRect, Bytes().Raw(Box(0, 0, 200, 100).str()).I32(40).I32(20));
+  // Box (0,0)-(200,200), from the rightmost point to the bottommost one.
+  for (uint32_t type : {kArc, kChord, kPie}) b.Record(type, Bytes().Raw(Box(0, 0, 200, 200).str()).Raw(Point(200, 100).str()).Raw(Point(100, 200).str()));
+  b.Record(kBeginPath).Record(kMoveTo, Point(-100, 100));
+  b.Record(kArcTo, Bytes().Raw(Box(0, 0, 200, 200).str()).Raw(Point(0, 100).str()).Raw(Point(200, 100).str()));
+  b.Record(kEndPath).Record(kStrokePath, Box(0, 0, -1, -1));
+  Imported r = ImportBytes(b.File());
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(r.drawing.Count(), 5);
+  const PathContent& round = *r.drawing.GetShape(0)->path();
+  ASSERT_EQ(round.subPaths[0].size(), 9u);
+  EXPECT_TRUE(IsClosed(round.subPaths[0]));
+  EXPECT_NEAR(Width(r.drawing.GetShape(0)->bounds), 200.0f, 0.5f);
+  EXPECT_NEAR(round.subPaths[0][1].anchor.x - round.subPaths[0][0].anchor.x, 160.0f, 0.01f) << "corners 40 wide";
+  const SubPath& arc = r.drawing.GetShape(1)->path()->subPaths[0];
+  EXPECT_EQ(arc.size(), 28u);
+  EXPECT_FALSE(IsClosed(arc));
+  EXPECT_EQ(r.drawing.GetShape(1)->path()->brushStyle, kBrushNull);
+  const SubPath& chord = r.drawing.GetShape(2)->path()->subPaths[0];
+  EXPECT_EQ(chord.size(), 29u);
+  EXPECT_TRUE(IsClosed(chord));
+  EXPECT_EQ(r.drawing.GetShape(2)->path()->brushStyle, kBrushSolid);
+  const SubPath& pie = r.drawing.GetShape(3)->path()->subPaths[0];
+  EXPECT_EQ(pie.size(), 30u) << "the centre, the arc, and the centre again";
+  EXPECT_TRUE(IsClosed(pie));
+  // ARCTO: a line from the current position to the arc's start, then the
+  // half turn from left to right, counter-clockwise: through the bottom.
+  const SubPath& to = r.drawing.GetShape(4)->path()->subPaths[0];
+  EXPECT_EQ(to.size(), 20u);
+  EXPECT_NEAR(to[1].anchor.x - to[0].anchor.x, 100.0f, 0.01f);
+  EXPECT_GT(to[10].anchor.y, to[1].anchor.y + 90.0f);
+}
+
 TEST(EmfReader, PensBrushesAndStockObjects) {
   EmfBuilder b;
   b.Record(kExtCreatePen, Bytes().U32(1).Zeros(16).U32(0x00010000).U32(40).U32(0).U32(0x0000FF).U32(0).U32(0));

@@ -21,7 +21,7 @@ constexpr uint16_t kSetMapMode = 0x0103, kSetWindowOrg = 0x020B, kSetWindowExt =
                    kPolygon = 0x0324, kPolyline = 0x0325, kPolyPolygon = 0x0538, kRectangle = 0x041B,
                    kArc = 0x0817, kTextOut = 0x0521, kExtTextOut = 0x0A32, kSetTextAlign = 0x012E,
                    kSaveDc = 0x001E, kRestoreDc = 0x0127, kStretchDib = 0x0F43, kDibBitBlt = 0x0940,
-                   kStretchBlt = 0x0B23, kPatBlt = 0x061D, kMoveTo = 0x0214, kLineTo = 0x0213;
+                   kStretchBlt = 0x0B23, kDibStretchBlt = 0x0B41, kPatBlt = 0x061D, kMoveTo = 0x0214, kLineTo = 0x0213;
 
 std::vector<int> Poly(const std::vector<std::pair<int, int>>& pts) {
   std::vector<int> w{int(pts.size())};
@@ -141,6 +141,21 @@ TEST(WmfReader, ArcsRunCounterClockwiseEveryTenDegrees) {
   EXPECT_EQ(r.drawing.GetShape(1)->path()->subPaths[0].size(), 37u);
 }
 
+TEST(WmfReader, RoundedRectanglesPiesAndChords) {
+  constexpr uint16_t kRoundRect = 0x061C, kPie = 0x081A, kChord = 0x0830;
+  WmfBuilder b;
+  b.Record(kRoundRect, {20, 40, 100, 200, 0, 0});
+  b.Record(kPie, {200, 100, 100, 200, 200, 200, 0, 0});
+  b.Record(kChord, {200, 100, 100, 200, 200, 200, 0, 0});
+  Imported r = ImportBytes(b.File(), ".wmf");
+  ASSERT_EQ(r.drawing.Count(), 3);
+  EXPECT_EQ(r.drawing.GetShape(0)->path()->subPaths[0].size(), 9u);
+  EXPECT_NEAR(Width(r.drawing.GetShape(0)->bounds), 200.0f, 0.5f);
+  EXPECT_EQ(r.drawing.GetShape(1)->path()->subPaths[0].size(), 30u);
+  EXPECT_EQ(r.drawing.GetShape(2)->path()->subPaths[0].size(), 29u);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(IsClosed(r.drawing.GetShape(i)->path()->subPaths[0])) << i;
+}
+
 TEST(WmfReader, TextAlignmentCharsetAndTheFlipAppliedToAnchors) {
   WmfBuilder b;
   b.Record(kSetMapMode, {2});  // 0.1 mm, y up
@@ -181,6 +196,9 @@ TEST(WmfReader, PicturesOfEveryBlitRecord) {
                                  .Raw(PackedDib(3, 2).str()));
   // DIBBITBLT: rop, source y, x, height, width, destination y, x.
   b.RecordBytes(kDibBitBlt, Bytes().U32(0xCC0020).I16(0).I16(0).I16(2).I16(3).I16(50).I16(50).Raw(PackedDib(3, 2).str()));
+  // DIBSTRETCHBLT: rop, source h, w, y, x, destination h, w, y, x.
+  b.RecordBytes(kDibStretchBlt, Bytes().U32(0xCC0020).I16(2).I16(3).I16(0).I16(0).I16(40).I16(60).I16(0).I16(300)
+                                    .Raw(PackedDib(3, 2).str()));
   // STRETCHBLT of a monochrome device bitmap 8 x 2.
   b.RecordBytes(kStretchBlt, Bytes().U32(0xCC0020).I16(2).I16(8).I16(0).I16(0).I16(20).I16(80).I16(100).I16(0)
                                  .U16(0).I16(8).I16(2).U16(2).U8(1).U8(1).U8(0xF0).U8(0).U8(0x0F).U8(0));
@@ -190,7 +208,9 @@ TEST(WmfReader, PicturesOfEveryBlitRecord) {
   b.RecordBytes(kPatBlt, Bytes().U32(0x000042).I16(10).I16(10).I16(300).I16(300));
   Imported r = ImportBytes(b.File(), ".wmf");
   ASSERT_TRUE(r.ok);
-  ASSERT_EQ(r.drawing.Count(), 5);
+  ASSERT_EQ(r.drawing.Count(), 6);
+  EXPECT_NEAR(Width(r.drawing.GetShape(2)->bounds), 60.0f, 0.01f);
+  r.drawing.RemoveRange(2, 1);
   for (int i = 0; i < 4; ++i) {
     ASSERT_EQ(r.drawing.GetShape(i)->kind(), KindImage) << i;
     EXPECT_EQ(r.drawing.GetShape(i)->image()->dib.header.bitCount, 24);
