@@ -1,5 +1,6 @@
 // Reading enhanced metafiles: the header, the record loop and the records
 // that draw, decoded into calls on the canvas.
+#include <cmath>
 #include <cstdio>
 #include <unordered_map>
 #include <vector>
@@ -153,7 +154,7 @@ bool EmfReader::CreateObject(const RecordView& rec, uint32_t type) {
       int32_t width;
       if (!rec.U32(12, &style) || !rec.I32(16, &width) || !rec.U32(24, &color)) return false;
       obj.kind = GdiObject::kPen;
-      obj.pen = {PenStyleOf(style, &approximated), double(width < 0 ? -width : width), color & 0xFFFFFF};
+      obj.pen = {PenStyleOf(style, &approximated), std::fabs(double(width)), color & 0xFFFFFF};
       break;
     }
     case kExtCreatePen: {

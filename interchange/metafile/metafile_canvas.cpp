@@ -21,6 +21,7 @@ constexpr size_t kMaxSavedStates = 4096;
 constexpr double kCircleHandle = 0.5522847498;  // Bezier handle length of a quarter circle, per radius
 constexpr double kArcStep = 0.17453293;          // 10 degrees
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kMaxTextSize = 100000.0;  // mm/10
 
 float Clamped(double v) {
   if (!std::isfinite(v)) return 0.0f;
@@ -349,7 +350,9 @@ void MetafileCanvas::Text(PointD reference, std::u16string text) {
   double height = font.height == 0.0 ? 16.0 : font.height;
   height = std::fabs(height) * dc_.LengthScale().y;
   if (font.height > 0.0) height *= EmShareOfCell(t->faceName, font);
-  t->size = Clamped(std::max(height, 1.0));
+  // Ten metres high is more than any page holds; larger sizes come from
+  // damaged files.
+  t->size = float(height >= 1.0 ? std::min(height, kMaxTextSize) : 1.0);
   t->styleBits = (font.weight >= 700 ? kTextBold : 0) | (font.italic || NamesItalic(font.face) ? kTextItalic : 0) |
                  (font.underline ? kTextUnderline : 0);
   t->text = std::move(text);

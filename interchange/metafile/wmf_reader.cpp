@@ -45,6 +45,10 @@ bool IsIgnoredWmfFunction(uint16_t f) {
   }
 }
 
+// A parameter word, kept as a signed value, read as the unsigned word it
+// was in the file (a count, an index, a set of flags).
+uint16_t Unsigned(double word) { return uint16_t(int(word)); }
+
 bool IsClipFunction(uint16_t f) {
   return f == 0x0220 || f == 0x012C || f == 0x0415 || f == 0x0416 || f == 0x012A || f == 0x0128;
 }
@@ -117,12 +121,12 @@ bool WmfReader::Create(uint16_t function, const RecordView& rec) {
     case kWmfCreatePenIndirect:
       if (!Word(rec, 0, &style) || !Word(rec, 1, &width) || !rec.U32(kParams + 6, &color)) return false;
       obj.kind = GdiObject::kPen;
-      obj.pen = {PenStyleOf(uint16_t(style), &approximated), std::fabs(width), color & 0xFFFFFF};
+      obj.pen = {PenStyleOf(Unsigned(style), &approximated), std::fabs(width), color & 0xFFFFFF};
       break;
     case kWmfCreateBrushIndirect:
       if (!Word(rec, 0, &style) || !rec.U32(kParams + 2, &color)) return false;
       obj.kind = GdiObject::kBrush;
-      obj.brush = {BrushStyleOf(uint16_t(style), &approximated), color & 0xFFFFFF};
+      obj.brush = {BrushStyleOf(Unsigned(style), &approximated), color & 0xFFFFFF};
       break;
     case kWmfCreateFontIndirect:
       obj.kind = GdiObject::kFont;
@@ -157,12 +161,12 @@ bool WmfReader::Text(const RecordView& rec, bool extended) {
   uint64_t at = 0;
   if (extended) {
     if (!Word(rec, 0, &y) || !Word(rec, 1, &x) || !Word(rec, 2, &count) || !Word(rec, 3, &options)) return false;
-    at = kParams + 8 + ((uint16_t(options) & 6) != 0 ? 8 : 0);
+    at = kParams + 8 + ((Unsigned(options) & 6) != 0 ? 8 : 0);
   } else {
     if (!Word(rec, 0, &count)) return false;
     at = kParams + 2;
   }
-  const uint64_t n = uint16_t(count);
+  const uint64_t n = Unsigned(count);
   std::string_view bytes;
   if (!rec.Slice(at, n, &bytes)) {
     Note("text outside its record skipped");
@@ -287,11 +291,11 @@ bool WmfReader::Handle(uint16_t function, const RecordView& rec) {
     }
     case kWmfSetTextAlign:
       if (!words(1)) return false;
-      dc.textAlign = uint16_t(p[0]);
+      dc.textAlign = Unsigned(p[0]);
       return true;
     case kWmfSelectObject: {
       if (!words(1)) return false;
-      const uint16_t index = uint16_t(p[0]);
+      const uint16_t index = Unsigned(p[0]);
       canvas_.EndStroke();
       if (index >= 0x8000) {
         SelectInto(dc, StockObject(index - 0x8000u));
@@ -304,7 +308,7 @@ bool WmfReader::Handle(uint16_t function, const RecordView& rec) {
     }
     case kWmfDeleteObject:
       if (!words(1)) return false;
-      if (uint16_t(p[0]) < slots_.size()) slots_[uint16_t(p[0])] = GdiObject{};
+      if (Unsigned(p[0]) < slots_.size()) slots_[Unsigned(p[0])] = GdiObject{};
       return true;
     case kWmfCreatePenIndirect: case kWmfCreateBrushIndirect: case kWmfCreateFontIndirect:
     case kWmfCreatePalette: case kWmfCreatePatternBrush: case kWmfDibCreatePatternBrush: case kWmfCreateRegion:
@@ -319,12 +323,12 @@ bool WmfReader::Handle(uint16_t function, const RecordView& rec) {
       return true;
     case kWmfPolygon:
     case kWmfPolyline:
-      if (!words(1) || !Points(rec, kParams + 2, uint16_t(p[0]), &pts)) return false;
+      if (!words(1) || !Points(rec, kParams + 2, Unsigned(p[0]), &pts)) return false;
       canvas_.Polygon(pts, function == kWmfPolygon);
       return true;
     case kWmfPolyPolygon: {
       if (!words(1)) return false;
-      const uint32_t polys = uint16_t(p[0]);
+      const uint32_t polys = Unsigned(p[0]);
       if (!rec.FitsArray(kParams + 2, polys, 2)) return false;
       uint64_t at = kParams + 2 + uint64_t(polys) * 2;
       std::vector<std::vector<PointD>> rings;
