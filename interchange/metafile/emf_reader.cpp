@@ -440,7 +440,6 @@ bool EmfReader::Read(std::string_view file) {
 
   uint64_t pos = headerSize;
   bool damaged = false;
-  int records = 0;
   char where[48];
   while (pos + 8 <= file.size()) {
     uint32_t type = 0, size = 0;
@@ -454,7 +453,6 @@ bool EmfReader::Read(std::string_view file) {
       break;
     }
     if (type == kEof) break;
-    ++records;
     if (!Handle(type, RecordView(file.substr(pos, size)))) Note("record too short for its data skipped");
     pos += size;
   }
@@ -465,7 +463,6 @@ bool EmfReader::Read(std::string_view file) {
   canvas_.Finish(nullptr);
   if (!groups_.empty() && !drawing_.ApplyGroupList(groups_)) Note("group list does not fit the shapes");
   if (damaged && drawing_.Count() == 0) return drawing_.Fail(kMetafileDamaged);
-  (void)records;
   return true;
 }
 

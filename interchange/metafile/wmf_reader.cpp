@@ -195,21 +195,19 @@ bool WmfReader::Picture(uint16_t function, const RecordView& rec) {
   // destination's height, width, y and x, and the offset of the bitmap.
   int first = 0;
   uint64_t bitmapAt = 0;
-  bool sizeFirst = true;
   switch (function) {
     case kWmfStretchDib: first = 7; bitmapAt = 28; break;
     case kWmfDibStretchBlt: first = 6; bitmapAt = 26; break;
     case kWmfStretchBlt: first = 6; bitmapAt = 26; break;
     case kWmfDibBitBlt: first = 4; bitmapAt = 22; break;
     case kWmfBitBlt: first = 4; bitmapAt = 22; break;
-    case kWmfSetDibToDev: first = 5; bitmapAt = 24; sizeFirst = true; break;
+    case kWmfSetDibToDev: first = 5; bitmapAt = 24; break;
     default: return true;
   }
   double h = 0, w = 0, y = 0, x = 0;
   if (!Word(rec, first, &h) || !Word(rec, first + 1, &w) || !Word(rec, first + 2, &y) || !Word(rec, first + 3, &x))
     return false;
   if (function == kWmfSetDibToDev) rop = kRasterSrcCopyOp;
-  (void)sizeFirst;
   const PointD a{x, y}, b{x + w, y + h};
   // The bitmap-less forms carry one more word before the destination.
   if (rec.size() <= bitmapAt + 2 && (function == kWmfDibBitBlt || function == kWmfDibStretchBlt ||
