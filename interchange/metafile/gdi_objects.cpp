@@ -43,7 +43,9 @@ int32_t PenStyleOf(uint32_t fileStyle, bool* approximated) {
 
 int32_t BrushStyleOf(uint32_t fileStyle, bool* approximated) {
   if (fileStyle == 1) return kBrushNull;
-  if (fileStyle != 0) *approximated = true;  // hatches and patterns
+  // A pattern brush is what the writer makes of the dotted fill.
+  if (fileStyle == 3) return kBrushDotted;
+  if (fileStyle != 0) *approximated = true;  // hatches
   return kBrushSolid;
 }
 

@@ -25,7 +25,8 @@ void SelectInto(DcState& dc, const GdiObject& obj);
 GdiObject StockObject(uint32_t i);
 
 // Pen and brush styles as the model keeps them. approximated is set for
-// styles drawn as something simpler (dashes drawn solid, hatches filled).
+// styles drawn as something simpler (dashes drawn solid, hatches filled);
+// pattern brushes are drawn dotted.
 int32_t PenStyleOf(uint32_t fileStyle, bool* approximated);
 int32_t BrushStyleOf(uint32_t fileStyle, bool* approximated);
 

@@ -70,6 +70,10 @@ TEST(EmfRoundTrip, PathsTextsPicturesAndGroupsKeepTheirPlaces) {
   // A one-node figure beside it is dropped, the others are written.
   curve->path()->subPaths.push_back({PathNode{{100, 0}, {100, 0}, {100, 0}}});
   d.Add(std::move(curve));
+  auto dotted = Rect(300, -300, 400, -200);
+  dotted->path()->brushStyle = kBrushDotted;
+  dotted->path()->penStyle = kPenNull;
+  d.Add(std::move(dotted));
   auto text = std::make_unique<Shape>(KindText);
   text->text()->text = u"f(x) = 2 \u00e9";
   text->text()->faceName = u"DejaVu Sans";
@@ -84,16 +88,17 @@ TEST(EmfRoundTrip, PathsTextsPicturesAndGroupsKeepTheirPlaces) {
   for (size_t i = 0; i < picture->image()->dib.bits.size(); ++i) picture->image()->dib.bits[i] = uint8_t(i * 7);
   picture->image()->placement = RectF{-100, 100, 250, 400};
   d.Add(std::move(picture));
-  for (int i = 0; i < 3; ++i) d.GetShape(i)->groupId = 1;
+  for (int i : {0, 1, 3}) d.GetShape(i)->groupId = 1;
   for (int i = 0; i < d.Count(); ++i) d.GetShape(i)->UpdateBounds();
 
   Imported r = RoundTrip(d);
   ASSERT_TRUE(r.ok);
-  ASSERT_EQ(r.drawing.Count(), 4);
+  ASSERT_EQ(r.drawing.Count(), 5);
+  EXPECT_TRUE(r.report.Empty());
   // The reader centres the picture; everything moves by the same offset.
   const PointF was = Centre(d.Bounds(false)), is = Centre(r.drawing.Bounds(false));
   const float dx = is.x - was.x, dy = is.y - was.y;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 5; ++i) {
     const RectF a = d.GetShape(i)->bounds, b = r.drawing.GetShape(i)->bounds;
     EXPECT_NEAR(b.xmin - dx, a.xmin, 1.5f) << "shape " << i;
     EXPECT_NEAR(b.ymax - dy, a.ymax, 1.5f) << "shape " << i;
@@ -108,7 +113,10 @@ TEST(EmfRoundTrip, PathsTextsPicturesAndGroupsKeepTheirPlaces) {
   EXPECT_NEAR(bezier.subPaths[0][1].in.y - dy, -50.0f, 0.01f);
   EXPECT_EQ(bezier.brushStyle, kBrushNull);
 
-  const TextContent& t = *r.drawing.GetShape(2)->text();
+  EXPECT_EQ(r.drawing.GetShape(2)->path()->brushStyle, kBrushDotted);
+  EXPECT_EQ(r.drawing.GetShape(2)->path()->penStyle, kPenNull);
+
+  const TextContent& t = *r.drawing.GetShape(3)->text();
   EXPECT_EQ(t.text, u"f(x) = 2 \u00e9");
   EXPECT_EQ(t.faceName, u"DejaVu Sans");
   EXPECT_FLOAT_EQ(t.size, 48.0f);
@@ -116,18 +124,19 @@ TEST(EmfRoundTrip, PathsTextsPicturesAndGroupsKeepTheirPlaces) {
   EXPECT_NEAR(t.angle, 30.0f, 0.01f);
   EXPECT_NEAR(t.anchor.x - dx, 100.0f, 0.01f);
   EXPECT_NEAR(t.anchor.y - dy, 200.0f, 0.01f);
-  EXPECT_EQ(r.drawing.GetShape(2)->fillColor, 0x0000C0u);
+  EXPECT_EQ(r.drawing.GetShape(3)->fillColor, 0x0000C0u);
 
-  const ImageContent& img = *r.drawing.GetShape(3)->image();
+  const ImageContent& img = *r.drawing.GetShape(4)->image();
   EXPECT_EQ(img.dib.header.width, 4);
   EXPECT_EQ(img.dib.header.height, 3);
   EXPECT_EQ(img.dib.header.bitCount, 24);
-  EXPECT_EQ(img.dib.bits, d.GetShape(3)->image()->dib.bits);
+  EXPECT_EQ(img.dib.bits, d.GetShape(4)->image()->dib.bits);
 
   EXPECT_EQ(r.drawing.GetShape(0)->groupId, r.drawing.GetShape(1)->groupId);
-  EXPECT_EQ(r.drawing.GetShape(0)->groupId, r.drawing.GetShape(2)->groupId);
+  EXPECT_EQ(r.drawing.GetShape(0)->groupId, r.drawing.GetShape(3)->groupId);
   EXPECT_NE(r.drawing.GetShape(0)->groupId, 0);
-  EXPECT_EQ(r.drawing.GetShape(3)->groupId, 0);
+  EXPECT_EQ(r.drawing.GetShape(2)->groupId, 0);
+  EXPECT_EQ(r.drawing.GetShape(4)->groupId, 0);
 }
 
 // Every 16-bit coordinate the writer puts into a POLYBEZIERTO16 record.
