@@ -7,6 +7,7 @@
 #include "interchange/file_kind.h"
 #include "interchange/hpgl/hpgl_converter.h"
 #include "interchange/dxf/dxf_converter.h"
+#include "interchange/metafile/metafile_converter.h"
 #include "interchange/safe_save.h"
 
 #include <memory>
@@ -44,6 +45,9 @@ std::unique_ptr<Converter> MakeConverter(Format f) {
       return std::make_unique<HpglConverter>();
     case Format::kDxf:
       return std::make_unique<DxfConverter>();
+    case Format::kEmf:
+    case Format::kWmf:
+      return std::make_unique<MetafileConverter>();
     default:
       return nullptr;
   }

@@ -20,6 +20,7 @@ TEST_PACKAGES="
   g++-mingw-w64-x86-64 wine wine64
   ghostscript librsvg2-bin hp2xx
   python3-ezdxf libdxflib-dev
+  emf2svg libwmf-bin
 "
 PACKAGES="$EDITOR_PACKAGES"
 [ "${1:-}" = "--editor" ] || PACKAGES="$EDITOR_PACKAGES $TEST_PACKAGES"

@@ -59,9 +59,7 @@ TEST(FileDispatchTest, MessagesOfTheFailures) {
   const Case cases[] = {
       {"drawing.svg", kFailedToOpen, kFailedToOpen},     // unknown extension
       {"drawingxai", kFailedToOpen, kFailedToOpen},      // "xai" is no ".ai"
-      {"drawing.wmf", u"Metafile import is not available in this version.", kFailedToOpen},
-      {"drawing.emf", u"Metafile import is not available in this version.",
-       u"Enhanced Metafile export is not available in this version."},
+      {"drawing.wmf", kFailedToOpen, kFailedToOpen},  // no such file; never written
       {"drawing.DXF", u"DXF import is not available in this version.", u"DXF export is not available in this version."},
       {"drawing.Ai", u"Adobe Illustrator import is not available in this version.",
        u"Adobe Illustrator export is not available in this version."},
