@@ -4,6 +4,7 @@
 #include "docformat/pdf_writer.h"
 #include "interchange/converter.h"
 #include "interchange/safe_save.h"
+#include "interchange/svg/svg_converter.h"
 
 #include <memory>
 
@@ -11,7 +12,7 @@ namespace zel {
 
 namespace {
 
-enum class Format { kNone, kEmf, kWmf, kDxf, kHpgl, kNative, kAi };
+enum class Format { kNone, kEmf, kWmf, kDxf, kHpgl, kNative, kAi, kSvg };
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
@@ -26,6 +27,7 @@ Format FormatOf(const std::string& path, bool forExport) {
   if (ext == ".dxf") return Format::kDxf;
   if (ext == ".plt") return Format::kHpgl;
   if (ext == ".pdf" || ext == ".tpl") return Format::kNative;
+  if (ext == ".svg") return Format::kSvg;
   if (ext.substr(1) == ".ai") return Format::kAi;
   return Format::kNone;
 }
@@ -52,6 +54,8 @@ std::u16string_view NotAvailable(Format f, bool forExport) {
 // The converter of an interchange format, or null when this build has none.
 std::unique_ptr<Converter> MakeConverter(Format f) {
   switch (f) {
+    case Format::kSvg:
+      return std::make_unique<SvgConverter>();
     default:
       return nullptr;
   }

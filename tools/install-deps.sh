@@ -11,6 +11,7 @@ PACKAGES="
   qpdf poppler-utils libcairo2-dev imagemagick
   libwxgtk3.2-dev xvfb xdotool x11-apps
   fonts-dejavu-core fonts-liberation2
+  libexpat1-dev librsvg2-bin
 "
 missing=""
 for p in $PACKAGES; do
