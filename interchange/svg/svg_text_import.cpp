@@ -175,11 +175,21 @@ void Reader::AddText(const XmlElement& e, const Affine& m, const Style& style, i
   const double scaleY = std::hypot(m.c, m.d);
   const double angle = std::atan2(-m.b, m.a) * kRadToDeg;
   for (size_t i = 0; i < kept.size();) {
-    // Lines below one another with the same start and look join the first.
+    // Lines below one another with the same start and look join the first
+    // when they are as far apart as the program puts lines; otherwise each
+    // stays where the file puts it.
+    double step = 0;
+    {
+      TextContent probe;
+      probe.faceName = Utf16FromUtf8(kept[i].style.fontFamily);
+      probe.size = float(std::clamp(kept[i].style.fontSize * scaleY, 1.0, kMaxCoordinate));
+      probe.styleBits = (kept[i].style.bold ? kTextBold : 0) | (kept[i].style.italic ? kTextItalic : 0);
+      if (std::shared_ptr<Font> font = TextFont(probe)) step = font->Measure(u"a").cy;
+    }
     size_t j = i + 1;
     std::string joined = kept[i].text;
     while (j < kept.size() && kept[j].x == kept[j - 1].x && SameLook(kept[j].style, kept[i].style) &&
-           kept[j].y > kept[j - 1].y && kept[j].y - kept[j - 1].y <= 2.5 * kept[i].style.fontSize) {
+           std::fabs((kept[j].y - kept[j - 1].y) * scaleY - step) <= 0.05 * step + 0.5) {
       joined += "\r\n" + kept[j].text;
       ++j;
     }

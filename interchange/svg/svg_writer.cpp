@@ -112,10 +112,13 @@ void WritePath(SvgText& o, const Shape& shape, const PathContent& path) {
   o << "/>\n";
 }
 
-void WriteTextLine(SvgText& o, float x, float y, std::u16string_view line, bool soft) {
+// Some renderers do not carry a text's decoration into its spans, so each
+// line says it again.
+void WriteTextLine(SvgText& o, float x, float y, std::u16string_view line, bool soft, bool underline) {
   o << "<tspan x=\"";
   o.Number(x) << "\" y=\"";
   o.Number(y) << "\"";
+  if (underline) o << " text-decoration=\"underline\"";
   if (soft) o << " zel:wrap=\"soft\"";
   o << ">";
   o.Escaped(line) << "</tspan>";
@@ -136,6 +139,7 @@ void WriteText(SvgText& o, const Shape& shape, const TextContent& t) {
   o << " fill=\"";
   o.Color(shape.fillColor) << "\" text-anchor=\"" << anchor << "\" xml:space=\"preserve\"";
   const std::u16string_view text = t.text;
+  const bool underline = (t.styleBits & kTextUnderline) != 0;
   size_t pos = 0;
   if (t.paragraph()) {
     o << " zel:box=\"";
@@ -150,7 +154,7 @@ void WriteText(SvgText& o, const Shape& shape, const TextContent& t) {
     bool soft = false;
     for (int i = 0; pos < text.size() && used <= boxHeight; ++i) {
       const std::u16string_view line = WrappedTextLine(text, &pos, *font, ParagraphBoxWidth(t));
-      WriteTextLine(o, x, t.anchor.y + ascent + float(i) * step, line, soft);
+      WriteTextLine(o, x, t.anchor.y + ascent + float(i) * step, line, soft, underline);
       // The next line continues this one when no line break ended it.
       const size_t end = size_t(line.data() - text.data()) + line.size();
       soft = text.substr(end, pos - end).find(u'\n') == std::u16string_view::npos;
@@ -170,7 +174,7 @@ void WriteText(SvgText& o, const Shape& shape, const TextContent& t) {
                                                                : 0.0f);
     const int lines = TextLineCount(text);
     for (int i = 0; i < lines; ++i) {
-      WriteTextLine(o, x, t.anchor.y + ascent + float(i) * step, TextLine(text, &pos), false);
+      WriteTextLine(o, x, t.anchor.y + ascent + float(i) * step, TextLine(text, &pos), false, underline);
     }
   }
   o << "</text>\n";
