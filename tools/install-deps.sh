@@ -11,7 +11,7 @@ PACKAGES="
   qpdf poppler-utils libcairo2-dev imagemagick
   libwxgtk3.2-dev xvfb xdotool x11-apps
   fonts-dejavu-core fonts-liberation2
-  libexpat1-dev librsvg2-bin
+  libexpat1-dev librsvg2-bin libxml2-utils
 "
 missing=""
 for p in $PACKAGES; do
