@@ -1,5 +1,7 @@
 #include "interchange/svg/svg_picture.h"
 
+#include <sys/stat.h>
+
 #include "interchange/picture/picture_decoder.h"
 #include "interchange/svg/svg_grammar.h"
 
@@ -126,6 +128,13 @@ bool LoadHrefPicture(std::string_view href, const std::string& baseDir, DibImage
     return false;
   }
   if (name[0] != '/') name = baseDir + "/" + name;
+  // Only plain files: a name that leads to a device or a pipe could block
+  // the reader or never end.
+  struct stat info;
+  if (::stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    *why = "linked picture not found or not readable";
+    return false;
+  }
   PictureError error;
   if (!LoadPictureFile(name, out, &error)) {
     *why = "linked picture not found or not readable";
