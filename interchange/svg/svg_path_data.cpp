@@ -177,7 +177,7 @@ bool ParsePathData(std::string_view d, const Affine& m, std::vector<SubPath>* ou
     for (int i = 0; i < n && read; ++i) {
       if (command == 'A' || command == 'a') {
         if (i == 3 || i == 4) {
-          bool flag;
+          bool flag = false;
           read = ParseFlag(d, flag);
           v[i] = flag ? 1.0 : 0.0;
         } else {

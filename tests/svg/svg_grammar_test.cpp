@@ -59,6 +59,7 @@ const PathCase kPaths[] = {
     {"M0 0 A0 5 0 0 1 10 0", true, {2}, {10, 0}, false},              // zero radius: a line
     {"M0 0 A5 5 0 0 0 0 0", true, {}, {0, 0}, false},                 // same end points: nothing
     {"M0 0 a1 1 0 00 2 0", true, {3}, {2, 0}, false},                 // flags touching the numbers
+    {"M0 0 L5 0 A5 5 0 2 1 10 0", false, {2}, {5, 0}, false},         // a flag must be 0 or 1
     {"M0 0 a5 5 0 0 1 100 0", true, {3}, {100, 0}, false},            // radii scaled up to reach
     {"M0 0 Q10 10 20 0 T40 0", true, {3}, {40, 0}, false},
     {"M0 0 C0 10 10 10 10 0 S20 -10 20 0", true, {3}, {20, 0}, false},
