@@ -165,6 +165,14 @@ void Reader::AddPath(std::vector<SubPath> contours, const XmlElement& e, const A
     if (style.dashed) Note("dashed line drawn solid", e);
   }
   if (fill && !style.evenOdd && contours.size() > 1) Note("non-zero fill rule drawn even-odd", e);
+  // The program's own dotted brush.
+  const std::string* brush = e.Attribute("zel:brush");
+  const std::string* dotsColour = e.Attribute("zel:fill");
+  ColorRef dots;
+  if (brush && *brush == "dotted" && dotsColour && ParseColor(*dotsColour, dots)) {
+    path.brushStyle = kBrushDotted;
+    shape->fillColor = dots;
+  }
   path.subPaths = std::move(contours);
   shape->groupId = group;
   Accept(std::move(shape), e);

@@ -1,5 +1,6 @@
 #include "interchange/svg/svg_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -84,14 +85,43 @@ void WritePathData(SvgText& o, const PathContent& path) {
   }
 }
 
+std::string DotsId(ColorRef c) {
+  char id[32];
+  std::snprintf(id, sizeof id, "zel-dots-%02x%02x%02x", RedOf(c), GreenOf(c), BlueOf(c));
+  return id;
+}
+
+// One pattern per colour of the dotted brush: a dot every three pixels of a
+// screen at 96 dpi.
+void WriteDotPatterns(SvgText& o, const Drawing& drawing, int page) {
+  std::vector<ColorRef> colours;
+  for (int i = 0; i < drawing.Count(); ++i) {
+    const Shape& s = *drawing.GetShape(i);
+    if (s.pageIndex != page || !s.path() || s.path()->brushStyle != kBrushDotted) continue;
+    if (std::find(colours.begin(), colours.end(), s.fillColor) == colours.end()) colours.push_back(s.fillColor);
+  }
+  if (colours.empty()) return;
+  o << "<defs>\n";
+  for (ColorRef c : colours) {
+    o << "<pattern id=\"" << DotsId(c) << "\" patternUnits=\"userSpaceOnUse\" width=\"8\" height=\"8\">"
+      << "<rect width=\"2.6\" height=\"2.6\" fill=\"";
+    o.Color(c) << "\"/></pattern>\n";
+  }
+  o << "</defs>\n";
+}
+
 void WritePath(SvgText& o, const Shape& shape, const PathContent& path) {
   o << "<path d=\"";
   WritePathData(o, path);
   o << "\"";
-  if (path.filled()) {
+  if (path.brushStyle == kBrushDotted) {
+    // Dots in the fill colour, as the page shows them; the program reads
+    // its own brush back from the private attributes.
+    o << " fill=\"url(#" << DotsId(shape.fillColor) << ")\" fill-rule=\"evenodd\" zel:brush=\"dotted\" zel:fill=\"";
+    o.Color(shape.fillColor) << "\"";
+  } else if (path.filled()) {
     o << " fill=\"";
     o.Color(shape.fillColor) << "\" fill-rule=\"evenodd\"";
-    if (path.brushStyle == kBrushDotted) o << " zel:brush=\"dotted\"";
   } else {
     o << " fill=\"none\"";
   }
@@ -215,6 +245,7 @@ bool WriteSvgPage(const Drawing& drawing, int page, std::string* out) {
   o.Number(size.height / 10) << "mm\" viewBox=\"";
   o.Point({-size.width / 2, -size.height / 2}) << " ";
   o.Point({size.width, size.height}) << "\">\n";
+  WriteDotPatterns(o, drawing, page);
   int openGroup = 0;
   for (int i = 0; i < drawing.Count(); ++i) {
     const Shape& shape = *drawing.GetShape(i);

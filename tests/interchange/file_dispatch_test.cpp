@@ -57,7 +57,7 @@ TEST(FileDispatchTest, MessagesOfTheFailures) {
     std::u16string_view exported;
   };
   const Case cases[] = {
-      {"drawing.svg", kFailedToOpen, kFailedToOpen},     // unknown extension
+      {"drawing.cdr", kFailedToOpen, kFailedToOpen},     // unknown extension
       {"drawingxai", kFailedToOpen, kFailedToOpen},      // "xai" is no ".ai"
       {"drawing.wmf", u"Metafile import is not available in this version.", kFailedToOpen},
       {"drawing.emf", u"Metafile import is not available in this version.",

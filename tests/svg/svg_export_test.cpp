@@ -84,6 +84,9 @@ void BuildSample(Drawing& d) {
              kPenSolid, 3, 1));
   d.Add(Path({Poly({{600, -400}, {900, -400}, {750, -250}}, true)}, MakeColor(0, 255, 255), kBrushSolid, 0,
              kPenSolid, 3, 1));
+  // The dotted brush.
+  d.Add(Path({Poly({{-400, 600}, {-100, 600}, {-100, 700}, {-400, 700}}, true)}, MakeColor(0, 0, 160), kBrushDotted,
+             0, kPenSolid, 0));
   d.Add(Text(u"Plain & <sans>", u"Arial", 80, 0, kAlignLeft, 0, {-400, 0}, 0));
   d.Add(Text(u"Bold italic underlined", u"Arial", 60, kTextBold | kTextItalic | kTextUnderline, kAlignLeft, 0,
              {-400, 150}, MakeColor(192, 0, 0)));
@@ -167,6 +170,7 @@ void ExpectSameShapes(const Drawing& a, const Drawing& b) {
     EXPECT_EQ(s.groupId != 0, t.groupId != 0);
     if (const PathContent* p = s.path()) {
       const PathContent* q = t.path();
+      EXPECT_EQ(p->brushStyle == kBrushDotted, q->brushStyle == kBrushDotted);
       EXPECT_EQ(p->filled(), q->filled());
       if (p->filled()) {
         EXPECT_EQ(s.fillColor, t.fillColor);
