@@ -71,7 +71,6 @@ bool Reader::Accept(std::unique_ptr<Shape> shape, const XmlElement& e) {
     return false;
   }
   shape->pageIndex = 0;
-  shape->setSelected(false);
   shape->UpdateBounds();
   drawing_.Add(std::move(shape));
   ++shapes_;

@@ -188,9 +188,15 @@ void Reader::AddText(const XmlElement& e, const Affine& m, const Style& style, i
     }
     size_t j = i + 1;
     std::string joined = kept[i].text;
-    while (j < kept.size() && kept[j].x == kept[j - 1].x && SameLook(kept[j].style, kept[i].style) &&
-           std::fabs((kept[j].y - kept[j - 1].y) * scaleY - step) <= 0.05 * step + 0.5) {
-      joined += "\r\n" + kept[j].text;
+    // A whole number of steps apart: the lines between were empty.
+    const auto stepsTo = [&](size_t k) {
+      const double dy = (kept[k].y - kept[k - 1].y) * scaleY;
+      const double n = step > 0 ? std::round(dy / step) : 0;
+      return n >= 1 && n <= 100 && std::fabs(dy - n * step) <= 0.05 * step + 0.5 ? int(n) : 0;
+    };
+    while (j < kept.size() && kept[j].x == kept[j - 1].x && SameLook(kept[j].style, kept[i].style) && stepsTo(j) > 0) {
+      for (int n = stepsTo(j); n > 0; --n) joined += "\r\n";
+      joined += kept[j].text;
       ++j;
     }
     const Line& line = kept[i];

@@ -91,7 +91,8 @@ void BuildSample(Drawing& d) {
   d.Add(Text(u"Bold italic underlined", u"Arial", 60, kTextBold | kTextItalic | kTextUnderline, kAlignLeft, 0,
              {-400, 150}, MakeColor(192, 0, 0)));
   d.Add(Text(u"Rotated 30", u"Times New Roman", 70, 0, kAlignLeft, 30, {300, 300}, MakeColor(0, 0, 192)));
-  d.Add(Text(u"Centred\r\nin two lines", u"DejaVu Sans", 50, 0, kAlignCenter, 0, {-900, 400}, 0));
+  d.Add(Text(u"Centred\r\nin three lines\r\n\r\nafter a blank one", u"DejaVu Sans", 50, 0, kAlignCenter, 0,
+             {-900, 400}, 0));
   d.Add(Text(u"Paragraph text wraps inside its box of forty millimetres", u"Courier New", 50, 0, kAlignLeft, 0,
              {-400, 400}, MakeColor(0, 128, 0), kTextParagraph, {0, 700}));
   DibImage quad;
