@@ -90,7 +90,7 @@ bool StyleSheet::ParseSelector(std::string_view text, Selector* out) {
   return true;
 }
 
-int StyleSheet::Parse(std::string_view text) {
+int StyleSheet::Parse(std::string_view text, size_t maxRules) {
   const std::string clean = WithoutComments(text);
   std::string_view s = clean;
   int skipped = 0;
@@ -113,7 +113,7 @@ int StyleSheet::Parse(std::string_view text) {
     while (true) {
       const size_t comma = list.find(',');
       Selector sel;
-      if (ParseSelector(list.substr(0, comma), &sel)) {
+      if (rules_.size() < maxRules && ParseSelector(list.substr(0, comma), &sel)) {
         rules_.push_back(Rule{std::move(sel), std::string(body), rules_.size()});
       } else {
         ++skipped;

@@ -22,8 +22,9 @@ void ForEachDeclaration(std::string_view block, const DeclarationFn& f);
 
 class StyleSheet {
  public:
-  // Adds the rules of one sheet. Returns the number of rules skipped.
-  int Parse(std::string_view text);
+  // Adds the rules of one sheet, up to maxRules in all. Returns the number
+  // of rules skipped.
+  int Parse(std::string_view text, size_t maxRules = 10000);
   // Calls f for the declarations of every rule that matches the element,
   // least specific first (later rules win among equals).
   void Apply(const XmlElement& element, const DeclarationFn& f) const;

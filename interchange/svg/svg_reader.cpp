@@ -108,7 +108,7 @@ void Reader::Index(const XmlElement& e) {
     for (const auto& child : e.children) {
       if (child->IsText()) text += child->text;
     }
-    if (sheet_.Parse(text) > 0) Note("style rule with a selector that is not supported skipped", e);
+    if (sheet_.Parse(text, kMaxStyleRules) > 0) Note("style rule with a selector that is not supported skipped", e);
   }
   for (const auto& child : e.children) Index(*child);
 }

@@ -23,6 +23,10 @@ inline constexpr double kMaxCoordinate = 100000.0;
 inline constexpr int kMaxShapes = 200000;
 inline constexpr size_t kMaxVisits = 2000000;
 inline constexpr int kMaxUseDepth = 32;
+// Every new font family costs a font match; a file naming thousands of
+// them gets the common face for the rest.
+inline constexpr size_t kMaxFontFamilies = 64;
+inline constexpr size_t kMaxStyleRules = 10000;
 
 // The box of a viewBox or of a viewport.
 struct Box {
@@ -66,6 +70,7 @@ class Reader {
 
   // Text (svg_text_import.cpp).
   void AddText(const XmlElement& e, const Affine& m, const Style& style, int group);
+  std::string KnownFamily(const std::string& family, const XmlElement& e);
 
   Drawing& drawing_;
   ImportReport& report_;
@@ -73,6 +78,7 @@ class Reader {
   StyleSheet sheet_;
   std::unordered_map<std::string, const XmlElement*> ids_;
   std::vector<const XmlElement*> useChain_;
+  std::vector<std::string> families_;
   Box viewport_;        // the root viewport in user units, for percentages
   double diagonal_ = 0; // its diagonal / sqrt(2)
   int nextGroup_ = 0;

@@ -105,6 +105,16 @@ std::unique_ptr<Shape> ParagraphShape(std::string_view box, const std::vector<Li
 
 }  // namespace
 
+std::string Reader::KnownFamily(const std::string& family, const XmlElement& e) {
+  if (std::find(families_.begin(), families_.end(), family) != families_.end()) return family;
+  if (families_.size() < kMaxFontFamilies) {
+    families_.push_back(family);
+    return family;
+  }
+  Note("too many font families; the rest drawn in Arial", e);
+  return "Arial";
+}
+
 void Reader::AddText(const XmlElement& e, const Affine& m, const Style& style, int group) {
   std::vector<Line> lines;
   bool perGlyph = false;
@@ -158,6 +168,7 @@ void Reader::AddText(const XmlElement& e, const Affine& m, const Style& style, i
   // Trailing spaces go; empty lines make no text.
   std::vector<Line> kept;
   for (Line& l : lines) {
+    l.style.fontFamily = KnownFamily(l.style.fontFamily, e);
     if (!l.style.preserveSpace) {
       while (!l.text.empty() && l.text.back() == ' ') l.text.pop_back();
     }
