@@ -198,6 +198,15 @@ void Reader::Walk(const XmlElement& e, const Affine& parentMatrix, const Style& 
     return;
   }
   if (IsResource(e.name)) return;
+  if (depth_ >= kMaxWalkDepth) {
+    Note("elements nested too deeply left out", e);
+    return;
+  }
+  struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& d) : depth(++d) {}
+    ~DepthGuard() { --depth; }
+  } guard(depth_);
   const Style style = ComputeStyle(e, parent);
   if (!style.display) return;
   Affine m = parentMatrix;
@@ -294,8 +303,9 @@ bool Reader::Read(std::string_view bytes) {
   XmlDocument doc;
   std::string error;
   if (!ParseXml(bytes, &doc, &error)) {
-    report_.Note("XML error: " + error);
-    return drawing_.Fail(kSvgNotWellFormed);
+    // The user sees where: "... XML (mismatched tag at line 3)."
+    std::u16string message(kSvgNotWellFormed.substr(0, kSvgNotWellFormed.size() - 1));
+    return drawing_.Fail(message + u" (" + Utf16FromUtf8(error) + u").");
   }
   const XmlElement& root = *doc.root;
   if (root.name != "svg") return drawing_.Fail(kSvgNoDrawing);

@@ -10,6 +10,8 @@
 
 namespace zel {
 
+// Followed by what the XML parser found and where: "... XML (mismatched tag
+// at line 3)."
 inline constexpr std::u16string_view kSvgNotWellFormed = u"The SVG file is damaged: it is not well-formed XML.";
 inline constexpr std::u16string_view kSvgNoDrawing = u"The file is not an SVG drawing.";
 

@@ -23,6 +23,9 @@ inline constexpr double kMaxCoordinate = 100000.0;
 inline constexpr int kMaxShapes = 200000;
 inline constexpr size_t kMaxVisits = 2000000;
 inline constexpr int kMaxUseDepth = 32;
+// Nesting through <use> adds up; past this depth elements are left out so
+// that the walk stays within the stack.
+inline constexpr int kMaxWalkDepth = 400;
 // Every new font family costs a font match; a file naming thousands of
 // them gets the common face for the rest.
 inline constexpr size_t kMaxFontFamilies = 64;
@@ -82,6 +85,7 @@ class Reader {
   Box viewport_;        // the root viewport in user units, for percentages
   double diagonal_ = 0; // its diagonal / sqrt(2)
   int nextGroup_ = 0;
+  int depth_ = 0;
   int shapes_ = 0;
   size_t visits_ = 0;
   bool truncated_ = false;

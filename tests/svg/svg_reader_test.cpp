@@ -192,7 +192,12 @@ TEST(SvgReaderTest, DamagedFilesFailClearlyAndLeaveTheDrawingAsItWas) {
     Drawing d;
     d.Add(MakeRectangle({0, 10, 0, 10}));
     EXPECT_FALSE(ImportFile(d, path));
-    EXPECT_EQ(d.LastError(), c.error);
+    // The message, and for XML errors where the parser stopped.
+    const std::u16string_view stem = c.error.substr(0, c.error.size() - 1);
+    EXPECT_EQ(d.LastError().substr(0, stem.size()), stem) << ToUtf8(d.LastError());
+    if (c.error == kSvgNotWellFormed) {
+      EXPECT_NE(d.LastError().find(u" at line "), std::u16string::npos) << ToUtf8(d.LastError());
+    }
     EXPECT_EQ(d.Count(), 1);
   }
   Drawing d;
@@ -222,10 +227,21 @@ TEST(SvgReaderTest, HostileFilesStayBounded) {
       "<!ENTITY g '&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;'><!ENTITY h '&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;'>]>" +
       Page("<text x='1' y='1'>&h;&h;&h;&h;&h;&h;&h;&h;&h;&h;</text>");
   const std::string cycle = Page("<g id='a'><rect width='1' height='1'/><use xlink:href='#a'/></g>");
+  // Uses of uses of deeply nested groups: deep in all.
+  std::string chain = "<defs>";
+  for (int level = 0; level < 30; ++level) {
+    chain += "<g id='c" + std::to_string(level) + "'>";
+    for (int i = 0; i < 150; ++i) chain += "<g>";
+    chain += level == 0 ? "<rect width='1' height='1'/>" : "<use xlink:href='#c" + std::to_string(level - 1) + "'/>";
+    for (int i = 0; i < 150; ++i) chain += "</g>";
+    chain += "</g>";
+  }
+  chain += "</defs><use xlink:href='#c29'/>";
   for (const auto& [name, bytes] : {std::pair<const char*, std::string>{"deep nesting", Page(deep)},
                                     {"use fan-out", Page(fan)},
                                     {"entity expansion", laughs},
-                                    {"use cycle", cycle}}) {
+                                    {"use cycle", cycle},
+                                    {"deep use chain", Page(chain)}}) {
     SCOPED_TRACE(name);
     Drawing d;
     ImportReport report;
