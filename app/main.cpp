@@ -10,6 +10,7 @@
 #include "interchange/file_kind.h"
 #include "interchange/picture/bitmap_export.h"
 #include "interchange/picture/picture_import.h"
+#include "interchange/svg/svg_writer.h"
 #include "model/drawing.h"
 #include "platform/utf16.h"
 #include "shell/run_editor.h"
@@ -18,13 +19,14 @@ namespace {
 
 const char kUsage[] =
     "Usage: zel [FILE]\n"
-    "       zel --export OUT [--page N] [--size PX] [--antialias] IN\n"
+    "       zel --export OUT [--page N | --all-pages] [--size PX] [--antialias] IN\n"
     "       zel --info IN\n"
     "       zel --help | --version\n"
     "\n"
     "Without a verb zel opens the editor on FILE or on a new drawing.\n"
     "  --export OUT IN   convert IN to OUT, each format chosen by its extension\n"
     "  --page N          the page to export (1-based, default 1)\n"
+    "  --all-pages       every page to its own numbered file: OUT-1.svg, OUT-2.svg, ...\n"
     "  --size PX         longest side of a picture written or read, in pixels\n"
     "  --antialias       smooth an exported picture\n"
     "  --info IN         print the pages and shapes of IN as one JSON object\n"
@@ -226,6 +228,7 @@ int Export(int argc, char** argv) {
   const std::string out = argv[2];
   std::string in;
   int page = 1;
+  bool allPages = false;
   PictureOptions picture;
   for (int i = 3; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -241,6 +244,8 @@ int Export(int argc, char** argv) {
       const auto r = std::from_chars(n.data(), n.data() + n.size(), picture.size);
       if (r.ec != std::errc() || r.ptr != n.data() + n.size() || picture.size < 1)
         return Fail("zel: --size needs a number of pixels of 1 or more");
+    } else if (arg == "--all-pages") {
+      allPages = true;
     } else if (arg == "--antialias") {
       picture.antialias = true;
     } else if (!in.empty() || (arg.size() > 1 && arg[0] == '-' && arg[1] == '-')) {
@@ -255,6 +260,15 @@ int Export(int argc, char** argv) {
   zel::ImportReport report;
   if (!(IsPicture(in) ? ReadPicture(drawing, in, picture) : zel::ImportFile(drawing, in, &report))) return FailWith(in, drawing);
   PrintReport(in, report);
+  if (allPages) {
+    for (int p = 0; p < drawing.PageCount(); ++p) {
+      const std::string numbered = zel::NumberedPagePath(out, p);
+      const bool ok = IsPicture(out) ? WritePicture(drawing, numbered, p, picture)
+                                     : zel::ExportFile(drawing, numbered, p, -1, -1);
+      if (!ok) return FailWith(numbered, drawing);
+    }
+    return 0;
+  }
   if (IsPicture(out)) return WritePicture(drawing, out, page - 1, picture) ? 0 : FailWith(out, drawing);
   const auto notice = [&out](std::u16string_view message) { FailAt(out, zel::ToUtf8(message)); };
   if (!zel::ExportFile(drawing, out, page - 1, -1, -1, notice)) return FailWith(out, drawing);

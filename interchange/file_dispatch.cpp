@@ -9,6 +9,7 @@
 #include "interchange/dxf/dxf_converter.h"
 #include "interchange/metafile/metafile_converter.h"
 #include "interchange/safe_save.h"
+#include "interchange/svg/svg_converter.h"
 
 #include <memory>
 
@@ -48,6 +49,8 @@ std::unique_ptr<Converter> MakeConverter(Format f) {
     case Format::kEmf:
     case Format::kWmf:
       return std::make_unique<MetafileConverter>();
+    case Format::kSvg:
+      return std::make_unique<SvgConverter>();
     default:
       return nullptr;
   }

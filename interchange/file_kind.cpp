@@ -15,7 +15,7 @@ struct KindRow {
 constexpr KindRow kKinds[] = {
     {".emf", FileKind::kEmf, true},  {".wmf", FileKind::kWmf, false},     {".dxf", FileKind::kDxf, true},
     {".plt", FileKind::kHpgl, true}, {".pdf", FileKind::kNative, true},   {".tpl", FileKind::kTemplate, true},
-    {".ai", FileKind::kAi, true},
+    {".svg", FileKind::kSvg, true}, {".ai", FileKind::kAi, true},
 };
 
 constexpr std::string_view kPictureIn[] = {".bmp", ".jpg", ".jpeg", ".gif", ".png", ".2bp"};

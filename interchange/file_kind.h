@@ -20,6 +20,7 @@ enum class FileKind {
   kDxf,
   kHpgl,
   kAi,
+  kSvg,
 };
 
 // The drawing format of a path; kNone for a path under four characters or

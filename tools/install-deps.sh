@@ -7,7 +7,7 @@ EDITOR_PACKAGES="
   build-essential cmake ninja-build pkg-config
   zlib1g-dev libfreetype-dev libfontconfig-dev
   libjpeg62-turbo-dev libpng-dev libgif-dev
-  libwxgtk3.2-dev libbenchmark-dev libgtest-dev libgmock-dev
+  libwxgtk3.2-dev libbenchmark-dev libgtest-dev libgmock-dev libexpat1-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   xdg-utils
 "
@@ -21,6 +21,7 @@ TEST_PACKAGES="
   ghostscript librsvg2-bin hp2xx
   python3-ezdxf libdxflib-dev
   emf2svg libwmf-bin
+  libxml2-utils
 "
 PACKAGES="$EDITOR_PACKAGES"
 [ "${1:-}" = "--editor" ] || PACKAGES="$EDITOR_PACKAGES $TEST_PACKAGES"

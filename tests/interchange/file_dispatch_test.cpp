@@ -57,7 +57,7 @@ TEST(FileDispatchTest, MessagesOfTheFailures) {
     std::u16string_view exported;
   };
   const Case cases[] = {
-      {"drawing.svg", kFailedToOpen, kFailedToOpen},     // unknown extension
+      {"drawing.cdr", kFailedToOpen, kFailedToOpen},     // unknown extension
       {"drawingxai", kFailedToOpen, kFailedToOpen},      // "xai" is no ".ai"
       {"drawing.wmf", kFailedToOpen, kFailedToOpen},  // no such file; never written
       {"drawing.DXF", u"DXF import is not available in this version.", u"DXF export is not available in this version."},
