@@ -39,13 +39,16 @@ void ShapeRenderer::UseBrush(const Brush& brush) {
   dc_.SelectBrush(brush_);
 }
 
-void ShapeRenderer::DrawShape(const Shape& shape, const IntRect& clip) {
+bool ShapeMeetsClip(const Shape& shape, const Viewport& vp, const IntRect& clip) {
   const RectF& b = shape.bounds;
-  IntRect r = Normalized(IntRect{vp_.toScreenX(b.xmin), vp_.toScreenY(b.ymin), vp_.toScreenX(b.xmax),
-                                 vp_.toScreenY(b.ymax)});
+  IntRect r = Normalized(IntRect{vp.toScreenX(b.xmin), vp.toScreenY(b.ymin), vp.toScreenX(b.xmax),
+                                 vp.toScreenY(b.ymax)});
   // One pixel of slack on every side: an outline may reach past the bounds.
-  if (!IntersectRect(nullptr, InflateRect(r, 1, 1), Normalized(clip))) return;
-  DrawShape(shape);
+  return IntersectRect(nullptr, InflateRect(r, 1, 1), Normalized(clip));
+}
+
+void ShapeRenderer::DrawShape(const Shape& shape, const IntRect& clip) {
+  if (ShapeMeetsClip(shape, vp_, clip)) DrawShape(shape);
 }
 
 void ShapeRenderer::DrawShape(const Shape& shape) {

@@ -51,6 +51,9 @@ class ShapeRenderer {
   std::vector<int> counts_;
 };
 
+// Whether the shape's pixel bounds, grown by one pixel, meet clip.
+bool ShapeMeetsClip(const Shape& shape, const Viewport& vp, const IntRect& clip);
+
 // Draws every shape of the page whose pixel bounds meet clip, bottom first.
 // Nothing when page is not below the page count.
 void RenderPage(const Drawing& drawing, Surface& dc, const Viewport& vp, const IntRect& clip, int page);
