@@ -18,6 +18,15 @@ void BlendCoverageSpans(DibImage& bitmap, const std::vector<CoverageSpan>& spans
     if (x0 >= x1) continue;
     const uint64_t row = bitmap.RowOffsetFromTop(s.y);
     const unsigned k = s.coverage;
+    if (!dotted && k == 255) {
+      // Covered whole: a plain run of the colour.
+      for (uint8_t *p = bits + row + 3 * uint64_t(x0), *end = p + 3 * uint64_t(x1 - x0); p < end; p += 3) {
+        p[0] = uint8_t(b);
+        p[1] = uint8_t(g);
+        p[2] = uint8_t(r);
+      }
+      continue;
+    }
     for (int x = x0; x < x1; ++x) {
       const uint64_t o = row + 3 * uint64_t(x);
       // The dot pattern: a pixel whose bytes include a multiple of 9.

@@ -11,6 +11,15 @@ constexpr int kS = CoverageRasterizer::kSubRows;
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
+// Where x runs linearly from a to b (a <= b) down a row: the row's mean of
+// max(0, u - x). Its differences between whole u give the part of each pixel
+// column right of the edge.
+double MeanBeyond(double u, double a, double b) {
+  if (u <= a) return 0.0;
+  if (u >= b) return u - (a + b) * 0.5;
+  return (u - a) * (u - a) / (2.0 * (b - a));
+}
+
 }  // namespace
 
 void CoverageRasterizer::Reset(const IntRect& clip) {
@@ -51,7 +60,8 @@ void CoverageRasterizer::AddRun(double x0, double x1) {
   const double left = clip_.left, right = clip_.right;
   x0 = std::clamp(x0, left, right);
   x1 = std::clamp(x1, left, right);
-  const int64_t f0 = std::llround((x0 - left) * 256.0), f1 = std::llround((x1 - left) * 256.0);
+  // Both are at least 0 here, so adding a half and truncating rounds.
+  const int64_t f0 = int64_t((x0 - left) * 256.0 + 0.5), f1 = int64_t((x1 - left) * 256.0 + 0.5);
   if (f0 >= f1) return;
   const int64_t a = f0 >> 8, b = f1 >> 8;
   const int32_t fa = int32_t(f0 & 255), fb = int32_t(f1 & 255);
@@ -62,6 +72,68 @@ void CoverageRasterizer::AddRun(double x0, double x1) {
   cells_[size_t(b) + 1] -= fb;
   touchedLo_ = std::min(touchedLo_, a);
   touchedHi_ = std::max(touchedHi_, b + 1);
+}
+
+// Adds weight times the part of each pixel column right of an edge running
+// from xa at the top of the row to xb at its bottom, both within the clip.
+// Rounded as a running total, the whole weight is added exactly, so the edges
+// opening and closing a span cancel to the right of it.
+void CoverageRasterizer::AddArea(double xa, double xb, int32_t weight) {
+  const double a = std::min(xa, xb) - clip_.left, b = std::max(xa, xb) - clip_.left;
+  const int64_t c0 = int64_t(a), c1 = int64_t(b);
+  int32_t before = 0;
+  for (int64_t c = c0; c <= c1; ++c) {
+    const double u = double(c) + 1.0;
+    const double part = a == b ? std::clamp(u - a, 0.0, 1.0) : MeanBeyond(u, a, b) - MeanBeyond(u - 1.0, a, b);
+    const int32_t upTo = int32_t(std::lround(weight * part));
+    cells_[size_t(c)] += upTo - before;
+    before = upTo;
+  }
+  cells_[size_t(c1) + 1] += weight - before;
+  touchedLo_ = std::min(touchedLo_, c0);
+  touchedHi_ = std::max(touchedHi_, c1 + 1);
+}
+
+// A whole pixel row in one step when that is exact: no edge starts or ends
+// inside it, no two cross in it and none leaves the clip sideways. Then the
+// rule pairs the same edges all the way down, and each pixel's coverage is
+// the area between them. False, with nothing added, otherwise.
+bool CoverageRasterizer::WholeRow(int64_t row, bool evenOdd) {
+  const int64_t top = row * kS, bottom = top + kS;
+  if (next_ < edges_.size() && edges_[next_].first < bottom) return false;
+  const double left = clip_.left, right = clip_.right;
+  double lastTop = -HUGE_VAL, lastBottom = -HUGE_VAL;
+  for (const Edge& e : active_) {
+    if (e.first > top || e.end < bottom) return false;
+    // e.x lies at the centre of the first sub-row, half a sub-row down.
+    const double xTop = e.x - 0.5 * e.dxdy, xBottom = xTop + kS * e.dxdy;
+    if (xTop < lastTop || xBottom < lastBottom) return false;  // a crossing
+    const double lo = std::min(xTop, xBottom), hi = std::max(xTop, xBottom);
+    if ((lo < left && hi > left) || (lo < right && hi > right)) return false;
+    lastTop = xTop;
+    lastBottom = xBottom;
+  }
+  int winding = 0;
+  for (const Edge& e : active_) {
+    const int before = winding;
+    winding = evenOdd ? (winding ^ 1) : winding + e.dir;
+    if ((before == 0) == (winding == 0)) continue;
+    const int32_t w = before == 0 ? kFullCover : -kFullCover;
+    const double xTop = e.x - 0.5 * e.dxdy, xBottom = xTop + kS * e.dxdy;
+    if (std::max(xTop, xBottom) <= left) {
+      // Wholly left of the clip: every column of the clip lies right of it.
+      cells_[0] += w;
+      touchedLo_ = std::min<int64_t>(touchedLo_, 0);
+      touchedHi_ = std::max<int64_t>(touchedHi_, 0);
+    } else if (std::min(xTop, xBottom) < right) {
+      AddArea(xTop, xBottom, w);
+    } else {
+      // Wholly right of the clip: the span it closes runs to the last column.
+      touchedHi_ = std::max<int64_t>(touchedHi_, int64_t(clip_.right) - clip_.left);
+    }
+  }
+  for (Edge& e : active_) e.x += kS * e.dxdy;
+  return true;
 }
 
 void CoverageRasterizer::FlushRow(int row, std::vector<CoverageSpan>& out) {
@@ -98,22 +170,24 @@ void CoverageRasterizer::FlushRow(int row, std::vector<CoverageSpan>& out) {
 void CoverageRasterizer::Sweep(FillRule rule, std::vector<CoverageSpan>& out) {
   if (edges_.empty() || clip_.left >= clip_.right || clip_.top >= clip_.bottom) return;
   std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.first < b.first; });
-  cells_.assign(size_t(int64_t(clip_.right) - clip_.left) + 2, 0);
+  // Every sweep leaves the cells it touched at zero again.
+  const size_t cellCount = size_t(int64_t(clip_.right) - clip_.left) + 2;
+  if (cells_.size() != cellCount) cells_.assign(cellCount, 0);
   touchedLo_ = INT64_MAX;
   touchedHi_ = -1;
   active_.clear();
   const bool evenOdd = rule == FillRule::kEvenOdd;
-  size_t next = 0;
+  next_ = 0;
   int64_t row = FloorDiv(edges_[0].first, kS);
-  while (next < edges_.size() || !active_.empty()) {
-    if (active_.empty()) row = std::max(row, FloorDiv(edges_[next].first, kS));
+  while (next_ < edges_.size() || !active_.empty()) {
+    if (active_.empty()) row = std::max(row, FloorDiv(edges_[next_].first, kS));
     for (int64_t j = row * kS; j < (row + 1) * kS; ++j) {
       size_t keep = 0;
       for (size_t i = 0; i < active_.size(); ++i) {
         if (active_[i].end > j) active_[keep++] = active_[i];
       }
       active_.resize(keep);
-      while (next < edges_.size() && edges_[next].first <= j) active_.push_back(edges_[next++]);
+      while (next_ < edges_.size() && edges_[next_].first <= j) active_.push_back(edges_[next_++]);
       if (active_.empty()) continue;
       // Insertion sort: the order changes little from one sub-row to the next.
       for (size_t i = 1; i < active_.size(); ++i) {
@@ -122,6 +196,7 @@ void CoverageRasterizer::Sweep(FillRule rule, std::vector<CoverageSpan>& out) {
         for (; k > 0 && active_[k - 1].x > e.x; --k) active_[k] = active_[k - 1];
         active_[k] = e;
       }
+      if (j == row * kS && WholeRow(row, evenOdd)) break;
       int winding = 0;
       double start = 0.0;
       for (const Edge& e : active_) {

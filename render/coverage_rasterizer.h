@@ -1,12 +1,13 @@
 // Antialiased scan conversion: polygon sets become coverage spans.
 //
 // Coordinates are continuous device pixels: pixel (x, y) is the unit square
-// from (x, y) to (x + 1, y + 1). Each pixel row is sampled on kSubRows
-// sub-rows through their centres; on every sub-row the fill rule is applied
-// exactly to the edges' crossings, so overlaps, holes and self-intersections
-// are right under both rules, and the covered runs are summed with their ends
-// exact to 1/256 pixel. A pixel's coverage is thus its covered area sampled
-// on sub-rows, exact across each sub-row.
+// from (x, y) to (x + 1, y + 1). A pixel row that no edge starts or ends in
+// and no two edges cross in gets its exact area: the rule pairs the same
+// edges all the way down, and each pixel takes the trapezoids between them.
+// Any other row is sampled on kSubRows sub-rows through their centres; on
+// every sub-row the fill rule is applied exactly to the edges' crossings, so
+// overlaps, holes and self-intersections are right under both rules, and the
+// covered runs are summed with their ends exact to 1/256 pixel.
 //
 // Edges are stepped in double precision and every position is held to the
 // clip before it becomes an integer, so coordinates anywhere in the 32-bit
@@ -54,11 +55,14 @@ class CoverageRasterizer {
   };
 
   void AddRun(double x0, double x1);
+  void AddArea(double xa, double xb, int32_t weight);
+  bool WholeRow(int64_t row, bool evenOdd);
   void FlushRow(int row, std::vector<CoverageSpan>& out);
 
   IntRect clip_;
   std::vector<Edge> edges_;
   std::vector<Edge> active_;
+  size_t next_ = 0;  // first edge not yet active
   // Per pixel of the clip's width, the change of coverage from the pixel
   // before: summed from the left they give each pixel's coverage.
   std::vector<int32_t> cells_;

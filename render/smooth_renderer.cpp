@@ -42,11 +42,17 @@ double SnapCentre(double c, double width) { return std::floor(c - width / 2 + 0.
 // Moves the ends of horizontal and vertical segments onto snapped centres.
 void AdjustToPixels(std::vector<PointD>& p, double width) {
   const size_t n = p.size();
-  std::vector<PointD> original(p);
+  if (n < 2) return;
+  const std::vector<PointD> original(p);
+  // A contour that ends where it starts keeps doing so.
+  const bool loop = original[0].x == original[n - 1].x && original[0].y == original[n - 1].y;
+  auto set = [&](size_t i, bool xAxis, double v) {
+    for (size_t k : {i, loop && i == 0 ? n - 1 : loop && i == n - 1 ? size_t(0) : i}) (xAxis ? p[k].x : p[k].y) = v;
+  };
   for (size_t i = 0; i + 1 < n; ++i) {
     const PointD a = original[i], b = original[i + 1];
-    if (a.x == b.x) p[i].x = p[i + 1].x = SnapCentre(a.x, width);
-    if (a.y == b.y) p[i].y = p[i + 1].y = SnapCentre(a.y, width);
+    if (a.x == b.x) set(i, true, SnapCentre(a.x, width)), set(i + 1, true, SnapCentre(a.x, width));
+    if (a.y == b.y) set(i, false, SnapCentre(a.y, width)), set(i + 1, false, SnapCentre(a.y, width));
   }
 }
 

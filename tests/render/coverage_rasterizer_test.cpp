@@ -134,11 +134,13 @@ TEST(CoverageRasterizer, HugeCoordinatesAndTheClip) {
 }
 
 // Random sets of 1..4 polygons of 3..9 corners each, partly outside the
-// clip, crossing themselves and each other. Sub-rows sit where the
-// reference's sample rows do, so the difference is the reference's own
-// quantisation across each sub-row, at most 1/32 pixel per edge: 8 levels.
-// Pixels crossed by several edges may add that up; no pixel may be off by
-// more than 12 levels, and the mean difference stays below a quarter level.
+// clip, crossing themselves and each other, under both rules. Sampled rows
+// sit where the reference's sample rows do, so there the difference is the
+// reference's quantisation across, at most 1/32 pixel per edge (8 levels);
+// rows taken whole are exact, and the reference's rows add up to as much
+// again down. No pixel may be off by more than 12 levels on these seeds, and
+// the mean difference stays below a quarter level; a wrong area, a lost run
+// or a misapplied rule shows as far more.
 TEST(CoverageRasterizer, MatchesSupersampledReferenceOnRandomPolygons) {
   constexpr int kMaxPixelError = 12;
   const IntRect clip{0, 0, 24, 20};
