@@ -99,43 +99,40 @@ Page& TestPage() {
   return *page;
 }
 
-void BM_RenderPage(benchmark::State& state) {
+// Draws the page into a white 1024 x 768 picture per iteration.
+template <class Draw>
+void RenderLoop(benchmark::State& state, Draw draw) {
   Page& page = TestPage();
   auto dib = zel::CreateSection24(kWidth, kHeight);
   zel::Surface dc(dib.get());
   for (auto _ : state) {
     dc.FillRect({0, 0, kWidth, kHeight}, 0xFFFFFF);
-    zel::RenderPage(page.drawing, dc, page.vp, {0, 0, kWidth, kHeight}, 0);
+    draw(page, dc, *dib);
     benchmark::DoNotOptimize(dib->bits.data());
   }
   state.counters["shapes"] = kShapes;
 }
+
+void BM_RenderPage(benchmark::State& state) {
+  RenderLoop(state, [](Page& page, zel::Surface& dc, zel::DibImage&) {
+    zel::RenderPage(page.drawing, dc, page.vp, {0, 0, kWidth, kHeight}, 0);
+  });
+}
 BENCHMARK(BM_RenderPage)->Unit(benchmark::kMillisecond);
 
 void BM_RenderPageAntialiased(benchmark::State& state) {
-  Page& page = TestPage();
-  auto dib = zel::CreateSection24(kWidth, kHeight);
-  zel::Surface dc(dib.get());
-  for (auto _ : state) {
-    dc.FillRect({0, 0, kWidth, kHeight}, 0xFFFFFF);
+  RenderLoop(state, [](Page& page, zel::Surface& dc, zel::DibImage&) {
     zel::RenderPageSmooth(page.drawing, dc, page.vp, {0, 0, kWidth, kHeight}, 0);
-    benchmark::DoNotOptimize(dib->bits.data());
-  }
-  state.counters["shapes"] = kShapes;
+  });
 }
 BENCHMARK(BM_RenderPageAntialiased)->Unit(benchmark::kMillisecond);
 
 // The smoothing the export used before: sharp drawing, then the 3 x 3 filter.
 void BM_RenderPageThenSmoothingFilter(benchmark::State& state) {
-  Page& page = TestPage();
-  auto dib = zel::CreateSection24(kWidth, kHeight);
-  zel::Surface dc(dib.get());
-  for (auto _ : state) {
-    dc.FillRect({0, 0, kWidth, kHeight}, 0xFFFFFF);
+  RenderLoop(state, [](Page& page, zel::Surface& dc, zel::DibImage& dib) {
     zel::RenderPage(page.drawing, dc, page.vp, {0, 0, kWidth, kHeight}, 0);
-    benchmark::DoNotOptimize(zel::Smooth(*dib));
-  }
-  state.counters["shapes"] = kShapes;
+    benchmark::DoNotOptimize(zel::Smooth(dib));
+  });
 }
 BENCHMARK(BM_RenderPageThenSmoothingFilter)->Unit(benchmark::kMillisecond);
 

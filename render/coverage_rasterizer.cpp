@@ -28,13 +28,8 @@ void CoverageRasterizer::Reset(const IntRect& clip) {
 }
 
 void CoverageRasterizer::AddEdge(PointD a, PointD b) {
-  if (!(a.y != b.y)) return;  // horizontal or NaN
-  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
-  int dir = 1;
-  if (a.y > b.y) {
-    std::swap(a, b);
-    dir = -1;
-  }
+  int dir;
+  if (!OrientDownwards(a, b, dir)) return;
   // Sub-rows whose centre (j + 0.5) / kS lies in [a.y, b.y), within the
   // clip; held there as doubles before becoming integers.
   const double top = double(clip_.top) * kS, bottom = double(clip_.bottom) * kS;

@@ -113,10 +113,7 @@ void ShapeRenderer::DrawImage(const ImageContent& image) {
 void RenderPage(const Drawing& drawing, Surface& dc, const Viewport& vp, const IntRect& clip, int page) {
   if (page < 0 || page >= drawing.PageCount()) return;
   ShapeRenderer renderer(dc, vp);
-  for (int i = 0; i < drawing.Count(); ++i) {
-    const Shape* shape = drawing.GetShape(i);
-    if (shape && shape->pageIndex == page) renderer.DrawShape(*shape, clip);
-  }
+  DrawPageShapes(renderer, drawing, clip, page);
 }
 
 }  // namespace zel
