@@ -2,9 +2,23 @@
 // outlines of several widths, dotted fills, some text) into a 1024 x 768
 // 24-bit bitmap, and, for comparison in the same run, cairo drawing the same
 // flattened polygons into an image surface with antialiasing off.
+//
+// Antialiased, side by side: our coverage rendering of the page, the old
+// render-then-smooth, and `mutool draw` (antialiasing on, 1024 pixels wide)
+// on the same page written as our PDF. mutool runs as a child process; its
+// time is its CPU time (user + system: parsing the file, drawing, writing a
+// PNM to /dev/null), comparable with the CPU column of ours; its wall time
+// is a counter, as the machine may be shared.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -13,7 +27,10 @@
 #include "model/drawing.h"
 #include "model/text_layout.h"
 #include "platform/utf16.h"
+#include "interchange/file_dispatch.h"
 #include "render/shape_renderer.h"
+#include "render/smooth.h"
+#include "render/smooth_renderer.h"
 
 #ifdef ZEL_HAVE_CAIRO
 #include <cairo.h>
@@ -82,18 +99,74 @@ Page& TestPage() {
   return *page;
 }
 
-void BM_RenderPage(benchmark::State& state) {
+// Draws the page into a white 1024 x 768 picture per iteration.
+template <class Draw>
+void RenderLoop(benchmark::State& state, Draw draw) {
   Page& page = TestPage();
   auto dib = zel::CreateSection24(kWidth, kHeight);
   zel::Surface dc(dib.get());
   for (auto _ : state) {
     dc.FillRect({0, 0, kWidth, kHeight}, 0xFFFFFF);
-    zel::RenderPage(page.drawing, dc, page.vp, {0, 0, kWidth, kHeight}, 0);
+    draw(page, dc, *dib);
     benchmark::DoNotOptimize(dib->bits.data());
   }
   state.counters["shapes"] = kShapes;
 }
+
+void BM_RenderPage(benchmark::State& state) {
+  RenderLoop(state, [](Page& page, zel::Surface& dc, zel::DibImage&) {
+    zel::RenderPage(page.drawing, dc, page.vp, {0, 0, kWidth, kHeight}, 0);
+  });
+}
 BENCHMARK(BM_RenderPage)->Unit(benchmark::kMillisecond);
+
+void BM_RenderPageAntialiased(benchmark::State& state) {
+  RenderLoop(state, [](Page& page, zel::Surface& dc, zel::DibImage&) {
+    zel::RenderPageSmooth(page.drawing, dc, page.vp, {0, 0, kWidth, kHeight}, 0);
+  });
+}
+BENCHMARK(BM_RenderPageAntialiased)->Unit(benchmark::kMillisecond);
+
+// The smoothing the export used before: sharp drawing, then the 3 x 3 filter.
+void BM_RenderPageThenSmoothingFilter(benchmark::State& state) {
+  RenderLoop(state, [](Page& page, zel::Surface& dc, zel::DibImage& dib) {
+    zel::RenderPage(page.drawing, dc, page.vp, {0, 0, kWidth, kHeight}, 0);
+    benchmark::DoNotOptimize(zel::Smooth(dib));
+  });
+}
+BENCHMARK(BM_RenderPageThenSmoothingFilter)->Unit(benchmark::kMillisecond);
+
+double ChildCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+void BM_MutoolDrawAntialiased(benchmark::State& state) {
+  const std::string pdf = (std::filesystem::temp_directory_path() /
+                           ("zel-render-bench-" + std::to_string(getpid()) + ".pdf")).string();
+  if (!zel::ExportFile(TestPage().drawing, pdf, 0, -1, -1)) {
+    state.SkipWithError("cannot write the page as PDF");
+    return;
+  }
+  const std::string command =
+      "mutool draw -q -A 8 -w " + std::to_string(kWidth) + " -c rgb -F pnm -o /dev/null '" + pdf + "' 2>/dev/null";
+  double wall = 0;
+  for (auto _ : state) {
+    const double cpu0 = ChildCpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    const int status = std::system(command.c_str());
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("mutool draw failed (mupdf-tools, installed by tools/install-deps.sh)");
+      break;
+    }
+    state.SetIterationTime(ChildCpuSeconds() - cpu0);
+  }
+  state.counters["wall_ms"] = benchmark::Counter(wall * 1e3 / double(std::max<int64_t>(1, state.iterations())));
+  std::filesystem::remove(pdf);
+}
+BENCHMARK(BM_MutoolDrawAntialiased)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 #ifdef ZEL_HAVE_CAIRO
 

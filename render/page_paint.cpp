@@ -1,6 +1,7 @@
 #include "render/page_paint.h"
 
 #include "render/shape_renderer.h"
+#include "render/smooth_renderer.h"
 
 namespace zel {
 
@@ -22,7 +23,11 @@ void PaintViewContent(Surface& dc, const Drawing& drawing, const Viewport& vp, c
   dc.FillRect(client, settings.showPage ? kViewBackground : 0xFFFFFF);
   if (settings.showPage) DrawPageFrame(dc, vp, drawing.GetPageSize());
   DrawGrid(dc, vp, client, settings);
-  RenderPage(drawing, dc, vp, client, page);
+  if (settings.smooth) {
+    RenderPageSmooth(drawing, dc, vp, client, page);
+  } else {
+    RenderPage(drawing, dc, vp, client, page);
+  }
 }
 
 }  // namespace zel

@@ -23,13 +23,8 @@ void ScanConverter::Reset(const IntRect& clip) {
 }
 
 void ScanConverter::AddEdge(PointD a, PointD b) {
-  if (!(a.y != b.y)) return;  // horizontal or NaN
-  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
-  int dir = 1;
-  if (a.y > b.y) {
-    std::swap(a, b);
-    dir = -1;
-  }
+  int dir;
+  if (!OrientDownwards(a, b, dir)) return;
   // Rows whose centre y + 0.5 lies in [a.y, b.y).
   double first = std::ceil(a.y - 0.5);
   double end = std::ceil(b.y - 0.5);

@@ -8,7 +8,9 @@
 // range step exactly enough and never overflow.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "model/geometry.h"
@@ -22,6 +24,20 @@ struct PointD {
   double x = 0.0;
   double y = 0.0;
 };
+
+// Orients an edge downwards, from its smaller y to its larger, with dir
+// +1 when it already ran so and -1 when it was turned. False for horizontal
+// edges and ones not made of finite numbers, which cross no row.
+inline bool OrientDownwards(PointD& a, PointD& b, int& dir) {
+  if (!(a.y != b.y)) return false;  // horizontal or NaN
+  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return false;
+  dir = 1;
+  if (a.y > b.y) {
+    std::swap(a, b);
+    dir = -1;
+  }
+  return true;
+}
 
 class ScanConverter {
  public:

@@ -39,13 +39,16 @@ void ShapeRenderer::UseBrush(const Brush& brush) {
   dc_.SelectBrush(brush_);
 }
 
-void ShapeRenderer::DrawShape(const Shape& shape, const IntRect& clip) {
+bool ShapeMeetsClip(const Shape& shape, const Viewport& vp, const IntRect& clip) {
   const RectF& b = shape.bounds;
-  IntRect r = Normalized(IntRect{vp_.toScreenX(b.xmin), vp_.toScreenY(b.ymin), vp_.toScreenX(b.xmax),
-                                 vp_.toScreenY(b.ymax)});
+  IntRect r = Normalized(IntRect{vp.toScreenX(b.xmin), vp.toScreenY(b.ymin), vp.toScreenX(b.xmax),
+                                 vp.toScreenY(b.ymax)});
   // One pixel of slack on every side: an outline may reach past the bounds.
-  if (!IntersectRect(nullptr, InflateRect(r, 1, 1), Normalized(clip))) return;
-  DrawShape(shape);
+  return IntersectRect(nullptr, InflateRect(r, 1, 1), Normalized(clip));
+}
+
+void ShapeRenderer::DrawShape(const Shape& shape, const IntRect& clip) {
+  if (ShapeMeetsClip(shape, vp_, clip)) DrawShape(shape);
 }
 
 void ShapeRenderer::DrawShape(const Shape& shape) {
@@ -110,10 +113,7 @@ void ShapeRenderer::DrawImage(const ImageContent& image) {
 void RenderPage(const Drawing& drawing, Surface& dc, const Viewport& vp, const IntRect& clip, int page) {
   if (page < 0 || page >= drawing.PageCount()) return;
   ShapeRenderer renderer(dc, vp);
-  for (int i = 0; i < drawing.Count(); ++i) {
-    const Shape* shape = drawing.GetShape(i);
-    if (shape && shape->pageIndex == page) renderer.DrawShape(*shape, clip);
-  }
+  DrawPageShapes(renderer, drawing, clip, page);
 }
 
 }  // namespace zel

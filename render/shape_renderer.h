@@ -51,6 +51,20 @@ class ShapeRenderer {
   std::vector<int> counts_;
 };
 
+// Whether the shape's pixel bounds, grown by one pixel, meet clip.
+bool ShapeMeetsClip(const Shape& shape, const Viewport& vp, const IntRect& clip);
+
+// Has renderer draw every shape of the page whose pixel bounds meet clip,
+// bottom first. Nothing when page is not below the page count.
+template <class Renderer>
+void DrawPageShapes(Renderer& renderer, const Drawing& drawing, const IntRect& clip, int page) {
+  if (page < 0 || page >= drawing.PageCount()) return;
+  for (int i = 0; i < drawing.Count(); ++i) {
+    const Shape* shape = drawing.GetShape(i);
+    if (shape && shape->pageIndex == page) renderer.DrawShape(*shape, clip);
+  }
+}
+
 // Draws every shape of the page whose pixel bounds meet clip, bottom first.
 // Nothing when page is not below the page count.
 void RenderPage(const Drawing& drawing, Surface& dc, const Viewport& vp, const IntRect& clip, int page);

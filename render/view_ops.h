@@ -20,6 +20,7 @@ struct ViewSettings {
   float snapSpacing = 0.0f;    // mm/10, 0 = no snapping
   bool showScrollBars = false;
   bool showPage = true;
+  bool smooth = false;  // shapes drawn antialiased ("Smooth display")
 };
 
 // Stored spacings are hundredths of mm/10; loading applies the ranges.

@@ -60,6 +60,7 @@ void CMainFrame::BuildMenus() {
   auto* view = new wxMenu;
   view->AppendCheckItem(WxIdFromCommand(cmd::kGrid), "Grid");
   view->AppendCheckItem(WxIdFromCommand(cmd::kScrollBars), "Scrollbars");
+  view->AppendCheckItem(WxIdFromCommand(cmd::kSmoothDisplay), "Smooth display");
   view->AppendSeparator();
   view->Append(WxIdFromCommand(cmd::kZoomIn), "Zoom In");
   view->Append(WxIdFromCommand(cmd::kZoomOut), "Zoom Out");

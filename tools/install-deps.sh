@@ -14,7 +14,7 @@ EDITOR_PACKAGES="
 # The test suite's peers and tools: other programs that read what we write.
 TEST_PACKAGES="
   clang-14 libclang-rt-14-dev
-  qpdf poppler-utils libcairo2-dev imagemagick
+  qpdf poppler-utils mupdf-tools libcairo2-dev imagemagick
   xvfb xauth xdotool x11-apps x11-utils
   python3-pyftpdlib curl
   g++-mingw-w64-x86-64 wine wine64

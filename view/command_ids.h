@@ -42,6 +42,7 @@ inline constexpr int kScrollUp = 32887;
 inline constexpr int kScrollDown = 32888;
 inline constexpr int kGrid = 32892;
 inline constexpr int kScrollBars = 32905;
+inline constexpr int kSmoothDisplay = 32960;  // "Smooth display": antialiased page
 inline constexpr int kSettings = 32893;
 inline constexpr int kHelp = 57670;
 

@@ -21,6 +21,7 @@ inline constexpr std::string_view kAntiAlias = "AntiAlias";
 inline constexpr std::string_view kImageResolution = "ImageResolution";
 inline constexpr std::string_view kShowScrollBars = "ShowScrollBars";
 inline constexpr std::string_view kShowPage = "ShowPage";
+inline constexpr std::string_view kSmoothDisplay = "SmoothDisplay";
 inline constexpr std::string_view kPageWidth = "PageWidth";
 inline constexpr std::string_view kPageHeight = "PageHeight";
 // The measurement unit has always lived in the unnamed value.

@@ -50,6 +50,7 @@ ViewPreferences LoadViewPreferences(const SettingsStore& store) {
   ReadInt(store, setting::kImageResolution, p.imageResolution);
   if (p.imageResolution < 1) p.imageResolution = kDefaultImageResolution;
   ReadBool(store, setting::kShowScrollBars, p.showScrollBars);
+  ReadBool(store, setting::kSmoothDisplay, p.smoothDisplay);
   return p;
 }
 
@@ -65,6 +66,7 @@ void SaveViewPreferences(SettingsStore& store, const ViewPreferences& p) {
   store.WriteSettingDword(setting::kAntiAlias, p.antiAlias ? 1 : 0);
   store.WriteSettingDword(setting::kImageResolution, static_cast<uint32_t>(p.imageResolution));
   store.WriteSettingDword(setting::kShowScrollBars, p.showScrollBars ? 1 : 0);
+  store.WriteSettingDword(setting::kSmoothDisplay, p.smoothDisplay ? 1 : 0);
 }
 
 bool LoadShowPage(const SettingsStore& store) {

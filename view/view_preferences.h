@@ -38,6 +38,7 @@ struct ViewPreferences {
   bool antiAlias = false;
   int32_t imageResolution = kDefaultImageResolution;
   bool showScrollBars = false;
+  bool smoothDisplay = true;  // the page drawn antialiased
 };
 
 // Every value from the store, the defaults where one is missing, with the

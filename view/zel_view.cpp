@@ -89,6 +89,7 @@ ViewSettings CZelView::PaintSettings() const {
   s.snapSpacing = prefs_.snapSpacing;
   s.showScrollBars = prefs_.showScrollBars;
   s.showPage = showPage_;
+  s.smooth = prefs_.smoothDisplay;
   return s;
 }
 

@@ -112,6 +112,10 @@ bool CZelView::OnCommand(int id) {
       prefs_.showGrid = !prefs_.showGrid;
       host_.Invalidate(true);
       return true;
+    case cmd::kSmoothDisplay:
+      prefs_.smoothDisplay = !prefs_.smoothDisplay;
+      host_.Invalidate(true);
+      return true;
     case cmd::kScrollBars: {
       prefs_.showScrollBars = !prefs_.showScrollBars;
       const ScrollRange range = ScrollBarRange(prefs_.showScrollBars);
@@ -142,6 +146,10 @@ bool CZelView::OnUpdateCommand(int id, CommandUi& ui) const {
     case cmd::kGrid:
       ui.enabled = true;
       ui.checked = prefs_.showGrid;
+      return true;
+    case cmd::kSmoothDisplay:
+      ui.enabled = true;
+      ui.checked = prefs_.smoothDisplay;
       return true;
     case cmd::kScrollBars:
       ui.enabled = true;

@@ -1,0 +1,213 @@
+#include "render/coverage_rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zel {
+
+namespace {
+
+constexpr int kS = CoverageRasterizer::kSubRows;
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// Where x runs linearly from a to b (a <= b) down a row: the row's mean of
+// max(0, u - x). Its differences between whole u give the part of each pixel
+// column right of the edge.
+double MeanBeyond(double u, double a, double b) {
+  if (u <= a) return 0.0;
+  if (u >= b) return u - (a + b) * 0.5;
+  return (u - a) * (u - a) / (2.0 * (b - a));
+}
+
+}  // namespace
+
+void CoverageRasterizer::Reset(const IntRect& clip) {
+  clip_ = clip;
+  edges_.clear();
+}
+
+void CoverageRasterizer::AddEdge(PointD a, PointD b) {
+  int dir;
+  if (!OrientDownwards(a, b, dir)) return;
+  // Sub-rows whose centre (j + 0.5) / kS lies in [a.y, b.y), within the
+  // clip; held there as doubles before becoming integers.
+  const double top = double(clip_.top) * kS, bottom = double(clip_.bottom) * kS;
+  const double first = std::clamp(std::ceil(a.y * kS - 0.5), top, bottom);
+  const double end = std::clamp(std::ceil(b.y * kS - 0.5), top, bottom);
+  if (!(first < end)) return;
+  const double slope = (b.x - a.x) / (b.y - a.y);
+  Edge e;
+  e.first = int64_t(first);
+  e.end = int64_t(end);
+  e.dxdy = slope / kS;
+  e.x = a.x + ((first + 0.5) / kS - a.y) * slope;
+  e.dir = dir;
+  edges_.push_back(e);
+}
+
+void CoverageRasterizer::AddPolygon(const PointD* p, size_t n) {
+  if (n < 2) return;
+  for (size_t i = 0; i < n; ++i) AddEdge(p[i], p[i + 1 == n ? 0 : i + 1]);
+}
+
+void CoverageRasterizer::AddRun(double x0, double x1) {
+  const double left = clip_.left, right = clip_.right;
+  x0 = std::clamp(x0, left, right);
+  x1 = std::clamp(x1, left, right);
+  // Both are at least 0 here, so adding a half and truncating rounds.
+  const int64_t f0 = int64_t((x0 - left) * 256.0 + 0.5), f1 = int64_t((x1 - left) * 256.0 + 0.5);
+  if (f0 >= f1) return;
+  const int64_t a = f0 >> 8, b = f1 >> 8;
+  const int32_t fa = int32_t(f0 & 255), fb = int32_t(f1 & 255);
+  // Pixel a gets 256 - fa, the pixels after it 256 each, pixel b only fb.
+  cells_[size_t(a)] += 256 - fa;
+  cells_[size_t(a) + 1] += fa;
+  cells_[size_t(b)] -= 256 - fb;
+  cells_[size_t(b) + 1] -= fb;
+  touchedLo_ = std::min(touchedLo_, a);
+  touchedHi_ = std::max(touchedHi_, b + 1);
+}
+
+// Adds weight times the part of each pixel column right of an edge running
+// from xa at the top of the row to xb at its bottom, both within the clip.
+// Rounded as a running total, the whole weight is added exactly, so the edges
+// opening and closing a span cancel to the right of it.
+void CoverageRasterizer::AddArea(double xa, double xb, int32_t weight) {
+  const double a = std::min(xa, xb) - clip_.left, b = std::max(xa, xb) - clip_.left;
+  const int64_t c0 = int64_t(a), c1 = int64_t(b);
+  int32_t before = 0;
+  for (int64_t c = c0; c <= c1; ++c) {
+    const double u = double(c) + 1.0;
+    const double part = a == b ? std::clamp(u - a, 0.0, 1.0) : MeanBeyond(u, a, b) - MeanBeyond(u - 1.0, a, b);
+    const int32_t upTo = int32_t(std::lround(weight * part));
+    cells_[size_t(c)] += upTo - before;
+    before = upTo;
+  }
+  cells_[size_t(c1) + 1] += weight - before;
+  touchedLo_ = std::min(touchedLo_, c0);
+  touchedHi_ = std::max(touchedHi_, c1 + 1);
+}
+
+// A whole pixel row in one step when that is exact: no edge starts or ends
+// inside it, no two cross in it and none leaves the clip sideways. Then the
+// rule pairs the same edges all the way down, and each pixel's coverage is
+// the area between them. False, with nothing added, otherwise.
+bool CoverageRasterizer::WholeRow(int64_t row, bool evenOdd) {
+  const int64_t top = row * kS, bottom = top + kS;
+  if (next_ < edges_.size() && edges_[next_].first < bottom) return false;
+  const double left = clip_.left, right = clip_.right;
+  double lastTop = -HUGE_VAL, lastBottom = -HUGE_VAL;
+  for (const Edge& e : active_) {
+    if (e.first > top || e.end < bottom) return false;
+    // e.x lies at the centre of the first sub-row, half a sub-row down.
+    const double xTop = e.x - 0.5 * e.dxdy, xBottom = xTop + kS * e.dxdy;
+    if (xTop < lastTop || xBottom < lastBottom) return false;  // a crossing
+    const double lo = std::min(xTop, xBottom), hi = std::max(xTop, xBottom);
+    if ((lo < left && hi > left) || (lo < right && hi > right)) return false;
+    lastTop = xTop;
+    lastBottom = xBottom;
+  }
+  int winding = 0;
+  for (const Edge& e : active_) {
+    const int before = winding;
+    winding = evenOdd ? (winding ^ 1) : winding + e.dir;
+    if ((before == 0) == (winding == 0)) continue;
+    const int32_t w = before == 0 ? kFullCover : -kFullCover;
+    const double xTop = e.x - 0.5 * e.dxdy, xBottom = xTop + kS * e.dxdy;
+    if (std::max(xTop, xBottom) <= left) {
+      // Wholly left of the clip: every column of the clip lies right of it.
+      cells_[0] += w;
+      touchedLo_ = std::min<int64_t>(touchedLo_, 0);
+      touchedHi_ = std::max<int64_t>(touchedHi_, 0);
+    } else if (std::min(xTop, xBottom) < right) {
+      AddArea(xTop, xBottom, w);
+    } else {
+      // Wholly right of the clip: the span it closes runs to the last column.
+      touchedHi_ = std::max<int64_t>(touchedHi_, int64_t(clip_.right) - clip_.left);
+    }
+  }
+  for (Edge& e : active_) e.x += kS * e.dxdy;
+  return true;
+}
+
+void CoverageRasterizer::FlushRow(int row, std::vector<CoverageSpan>& out) {
+  if (touchedLo_ > touchedHi_) return;
+  const int64_t width = int64_t(clip_.right) - clip_.left;
+  const int64_t last = std::min(touchedHi_, width - 1);
+  int32_t acc = 0;
+  int runStart = 0, runLength = 0;
+  uint8_t runCover = 0;
+  auto emit = [&] {
+    if (runLength > 0 && runCover > 0) out.push_back({runStart, row, runLength, runCover});
+    runLength = 0;
+  };
+  for (int64_t i = touchedLo_; i <= last; ++i) {
+    acc += cells_[size_t(i)];
+    cells_[size_t(i)] = 0;
+    const int32_t c = std::clamp(acc, 0, kFullCover);
+    const uint8_t cover = uint8_t((c * 255 + kFullCover / 2) / kFullCover);
+    if (runLength > 0 && cover == runCover) {
+      ++runLength;
+      continue;
+    }
+    emit();
+    runStart = int(clip_.left + i);
+    runLength = 1;
+    runCover = cover;
+  }
+  emit();
+  for (int64_t i = last + 1; i <= touchedHi_ + 1 && i < int64_t(cells_.size()); ++i) cells_[size_t(i)] = 0;
+  touchedLo_ = INT64_MAX;
+  touchedHi_ = -1;
+}
+
+void CoverageRasterizer::Sweep(FillRule rule, std::vector<CoverageSpan>& out) {
+  if (edges_.empty() || clip_.left >= clip_.right || clip_.top >= clip_.bottom) return;
+  std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.first < b.first; });
+  // Every sweep leaves the cells it touched at zero again.
+  const size_t cellCount = size_t(int64_t(clip_.right) - clip_.left) + 2;
+  if (cells_.size() != cellCount) cells_.assign(cellCount, 0);
+  touchedLo_ = INT64_MAX;
+  touchedHi_ = -1;
+  active_.clear();
+  const bool evenOdd = rule == FillRule::kEvenOdd;
+  next_ = 0;
+  int64_t row = FloorDiv(edges_[0].first, kS);
+  while (next_ < edges_.size() || !active_.empty()) {
+    if (active_.empty()) row = std::max(row, FloorDiv(edges_[next_].first, kS));
+    for (int64_t j = row * kS; j < (row + 1) * kS; ++j) {
+      size_t keep = 0;
+      for (size_t i = 0; i < active_.size(); ++i) {
+        if (active_[i].end > j) active_[keep++] = active_[i];
+      }
+      active_.resize(keep);
+      while (next_ < edges_.size() && edges_[next_].first <= j) active_.push_back(edges_[next_++]);
+      if (active_.empty()) continue;
+      // Insertion sort: the order changes little from one sub-row to the next.
+      for (size_t i = 1; i < active_.size(); ++i) {
+        Edge e = active_[i];
+        size_t k = i;
+        for (; k > 0 && active_[k - 1].x > e.x; --k) active_[k] = active_[k - 1];
+        active_[k] = e;
+      }
+      if (j == row * kS && WholeRow(row, evenOdd)) break;
+      int winding = 0;
+      double start = 0.0;
+      for (const Edge& e : active_) {
+        const int before = winding;
+        winding = evenOdd ? (winding ^ 1) : winding + e.dir;
+        if (before == 0 && winding != 0) {
+          start = e.x;
+        } else if (before != 0 && winding == 0) {
+          AddRun(start, e.x);
+        }
+      }
+      for (Edge& e : active_) e.x += e.dxdy;
+    }
+    FlushRow(int(row), out);
+    ++row;
+  }
+}
+
+}  // namespace zel

@@ -1,0 +1,73 @@
+// Antialiased scan conversion: polygon sets become coverage spans.
+//
+// Coordinates are continuous device pixels: pixel (x, y) is the unit square
+// from (x, y) to (x + 1, y + 1). A pixel row that no edge starts or ends in
+// and no two edges cross in gets its exact area: the rule pairs the same
+// edges all the way down, and each pixel takes the trapezoids between them.
+// Any other row is sampled on kSubRows sub-rows through their centres; on
+// every sub-row the fill rule is applied exactly to the edges' crossings, so
+// overlaps, holes and self-intersections are right under both rules, and the
+// covered runs are summed with their ends exact to 1/256 pixel.
+//
+// Edges are stepped in double precision and every position is held to the
+// clip before it becomes an integer, so coordinates anywhere in the 32-bit
+// range (and far beyond) rasterise without overflow.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "model/geometry.h"
+#include "platform/glyph_raster.h"
+#include "render/scan_converter.h"
+
+namespace zel {
+
+class CoverageRasterizer {
+ public:
+  static constexpr int kSubRows = 16;
+  // A pixel fully covered on every sub-row.
+  static constexpr int kFullCover = kSubRows * 256;
+
+  // Drops every edge and sets the rectangle outside which no coverage is made.
+  void Reset(const IntRect& clip);
+  const IntRect& clip() const { return clip_; }
+  bool empty() const { return edges_.empty(); }
+
+  // One directed edge; the direction counts for the non-zero rule.
+  void AddEdge(PointD a, PointD b);
+  // A closed contour: the last point joins the first.
+  void AddPolygon(const PointD* points, size_t count);
+
+  // Appends the coverage of the area to out, row by row from the top, each
+  // row's spans from left to right and none outside the clip. Consecutive
+  // pixels of equal coverage share one span; uncovered pixels have none.
+  void Sweep(FillRule rule, std::vector<CoverageSpan>& out);
+
+ private:
+  struct Edge {
+    double x;      // crossing at the centre of the current sub-row
+    double dxdy;   // change of x from one sub-row to the next
+    int64_t first; // first sub-row (global index: row * kSubRows + k)
+    int64_t end;   // sub-row after the last
+    int dir;       // +1 downwards, -1 upwards
+  };
+
+  void AddRun(double x0, double x1);
+  void AddArea(double xa, double xb, int32_t weight);
+  bool WholeRow(int64_t row, bool evenOdd);
+  void FlushRow(int row, std::vector<CoverageSpan>& out);
+
+  IntRect clip_;
+  std::vector<Edge> edges_;
+  std::vector<Edge> active_;
+  size_t next_ = 0;  // first edge not yet active
+  // Per pixel of the clip's width, the change of coverage from the pixel
+  // before: summed from the left they give each pixel's coverage.
+  std::vector<int32_t> cells_;
+  int64_t touchedLo_ = 0;
+  int64_t touchedHi_ = -1;
+};
+
+}  // namespace zel

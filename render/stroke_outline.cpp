@@ -1,0 +1,123 @@
+#include "render/stroke_outline.h"
+
+#include <algorithm>
+#include <cmath>
+
+
+namespace zel {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr size_t kMaxArcSteps = 256;
+
+// Largest angle step whose chord stays within 1/32 pixel of an arc of radius
+// r, and at most an eighth of a half turn: finer than the sharp stroker's,
+// as coverage shows what a coarser polygon would lose (an octagon dot is 10%
+// lighter than a round one).
+double ArcStep(double r) {
+  const double step = r <= 1.0 / 64 ? kPi : 2.0 * std::acos(1.0 - 1.0 / 32 / r);
+  return std::min(step, kPi / 8);
+}
+
+PointD Plus(PointD a, PointD b) { return {a.x + b.x, a.y + b.y}; }
+PointD Minus(PointD a, PointD b) { return {a.x - b.x, a.y - b.y}; }
+double Cross(PointD a, PointD b) { return a.x * b.y - a.y * b.x; }
+double Dot(PointD a, PointD b) { return a.x * b.x + a.y * b.y; }
+
+}  // namespace
+
+// Every arc turns the same way (a negative sweep), as every piece of the
+// outline must wind the same way. Adds the points after centre + from, up
+// to centre + to exactly, so that neighbours meet without a seam.
+void StrokeOutliner::Arc(PointD centre, PointD from, PointD to, double sweep) {
+  size_t steps = size_t(std::ceil(std::fabs(sweep) / ArcStep(radius_)));
+  steps = std::clamp<size_t>(steps, 1, kMaxArcSteps);
+  const double c = std::cos(sweep / double(steps)), s = std::sin(sweep / double(steps));
+  PointD v = from;
+  for (size_t k = 1; k < steps; ++k) {
+    v = {v.x * c - v.y * s, v.x * s + v.y * c};
+    contour_.push_back(Plus(centre, v));
+  }
+  contour_.push_back(Plus(centre, to));
+}
+
+// The join at path_[vertex] between segments before and after (in path
+// order). The left side runs forwards, the right side backwards.
+void StrokeOutliner::Join(size_t vertex, size_t before, size_t after, bool leftSide) {
+  const PointD n1 = normals_[before], n2 = normals_[after];
+  const double cross = Cross(n1, n2), dot = Dot(n1, n2);
+  if (cross == 0 && dot > 0) return;  // straight on
+  const PointD p = path_[vertex];
+  // Turning right (cross < 0) puts the left side outside; a reversal is
+  // rounded on the left, ahead of the first segment.
+  const bool leftOuter = cross < 0 || (cross == 0 && dot < 0);
+  if (leftSide && leftOuter) {
+    Arc(p, n1, n2, cross == 0 ? -kPi : std::atan2(cross, dot));
+  } else if (!leftSide && !leftOuter) {
+    Arc(p, PointD{-n2.x, -n2.y}, PointD{-n1.x, -n1.y}, -std::atan2(cross, dot));
+  } else {
+    contour_.push_back(p);  // the inner side passes through the corner
+  }
+}
+
+void StrokeOutliner::Add(CoverageRasterizer& r, const PointD* points, size_t count, bool closed, double width) {
+  radius_ = std::max(width, 0.0) * 0.5;
+  if (!(radius_ > 0.0) || count == 0) return;
+  path_.clear();
+  for (size_t i = 0; i < count; ++i) {
+    const PointD& p = points[i];
+    if (path_.empty() || p.x != path_.back().x || p.y != path_.back().y) path_.push_back(p);
+  }
+  if (closed && path_.size() > 1 && path_.back().x == path_.front().x && path_.back().y == path_.front().y)
+    path_.pop_back();
+  const size_t n = path_.size();
+  contour_.clear();
+  if (n == 1) {
+    const PointD start{radius_, 0.0};
+    contour_.push_back(Plus(path_[0], start));
+    Arc(path_[0], start, start, -2 * kPi);
+    r.AddPolygon(contour_.data(), contour_.size());
+    return;
+  }
+  closed = closed && n > 2;
+  const size_t segments = closed ? n : n - 1;
+  normals_.resize(segments);
+  for (size_t i = 0; i < segments; ++i) {
+    const PointD d = Minus(path_[(i + 1) % n], path_[i]);
+    const double len = std::hypot(d.x, d.y);
+    normals_[i] = {-d.y / len * radius_, d.x / len * radius_};
+  }
+  if (closed) {
+    for (size_t i = 0; i < n; ++i) {
+      contour_.push_back(Plus(path_[i], normals_[i]));
+      contour_.push_back(Plus(path_[(i + 1) % n], normals_[i]));
+      Join((i + 1) % n, i, (i + 1) % n, true);
+    }
+    r.AddPolygon(contour_.data(), contour_.size());
+    contour_.clear();
+    for (size_t i = n; i-- > 0;) {
+      contour_.push_back(Minus(path_[(i + 1) % n], normals_[i]));
+      contour_.push_back(Minus(path_[i], normals_[i]));
+      Join(i, (i + n - 1) % n, i, false);
+    }
+    r.AddPolygon(contour_.data(), contour_.size());
+    return;
+  }
+  for (size_t i = 0; i < segments; ++i) {
+    contour_.push_back(Plus(path_[i], normals_[i]));
+    contour_.push_back(Plus(path_[i + 1], normals_[i]));
+    if (i + 1 < segments) Join(i + 1, i, i + 1, true);
+  }
+  const PointD nl = normals_[segments - 1], n0 = normals_[0];
+  Arc(path_[n - 1], nl, PointD{-nl.x, -nl.y}, -kPi);  // the cap at the end
+  for (size_t i = segments; i-- > 0;) {
+    contour_.push_back(Minus(path_[i + 1], normals_[i]));
+    contour_.push_back(Minus(path_[i], normals_[i]));
+    if (i > 0) Join(i, i - 1, i, false);
+  }
+  Arc(path_[0], PointD{-n0.x, -n0.y}, n0, -kPi);  // the cap at the start
+  r.AddPolygon(contour_.data(), contour_.size());
+}
+
+}  // namespace zel
