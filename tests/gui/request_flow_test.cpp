@@ -129,6 +129,39 @@ TEST_F(RequestFlowTest, ExportsUploadsAndEnds) {
   EXPECT_EQ(ReadWholeFile(dir_ + "/drawing.pdf").substr(0, 5), "%PDF-");
 }
 
+// A server that goes silent after the login: the upload window answers
+// Cancel at once, long before the 30 s time-out, and the program ends.
+TEST_F(RequestFlowTest, CancelReachesAWindowWaitingForASilentServer) {
+  if (server_ <= 0) return;
+  FtpServer ftp;
+  const int port = ftp.Start({"--mute-stor"});
+  ASSERT_GT(port, 0);
+  std::filesystem::create_directories(dir_ + "/home");
+  std::filesystem::create_directories(dir_ + "/out");
+  std::filesystem::create_directories(dir_ + "/print");
+  WriteDrawing(dir_ + "/drawing.pdf");
+  WriteWholeFile(dir_ + "/home/Tolo.ini", Request(port, 100));
+  StartEditor();
+  const std::string window = WaitForWindow("^drawing\\.pdf - Orvane Draw 3$");
+  ASSERT_FALSE(window.empty());
+  ExportBitmap(window);
+  if (!MetafileExportMessage(dir_).empty()) PressReturnIn("^Orvane Draw 3$");
+  // The upload has started (the false line) and waits for the server.
+  ASSERT_TRUE(WaitForFileContent(dir_ + "/home/Tolo.ftp", "&ftp=false"));
+  std::this_thread::sleep_for(1s);
+  const auto start = std::chrono::steady_clock::now();
+  PressReturnIn("^FTP Uploading$");  // Cancel has the focus while it runs
+  std::this_thread::sleep_for(500ms);
+  PressReturnIn("^FTP Uploading$");  // then Close
+  const std::optional<int> status = testing::WaitForExit(zel_, 20s);
+  ASSERT_TRUE(status.has_value()) << "the program did not end";
+  zel_ = -1;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(ReadWholeFile(dir_ + "/home/Tolo.ftp"), "&ftp=false");
+  EXPECT_FALSE(ftp.Exists("plan.jpg"));
+}
+
 TEST_F(RequestFlowTest, AChangedRequestAsksAndWritesNothing) {
   if (server_ <= 0) return;
   std::filesystem::create_directories(dir_ + "/home");

@@ -3,24 +3,18 @@
 // Python module fails the test.
 #pragma once
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-extern char** environ;
+#include "sharing/ftp_server_process.h"
 
 namespace zel::testing {
 
@@ -60,42 +54,14 @@ class FtpServer {
       return 0;
     }
     root_ = pattern;
-    std::vector<std::string> argv = {"/usr/bin/python3", ZEL_SOURCE_DIR "/tests/sharing/ftp_server.py", root_};
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    std::vector<char*> args;
-    for (std::string& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    int fds[2];
-    if (::pipe(fds) != 0) return 0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    const int err = ::posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (err != 0) {
-      ::close(fds[0]);
-      pid_ = -1;
-      ADD_FAILURE() << "cannot start /usr/bin/python3; tools/install-deps.sh installs python3-pyftpdlib";
-      return 0;
-    }
-    std::string line;
-    char c;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n') line += c;
-    ::close(fds[0]);
-    port_ = std::atoi(line.c_str());
-    if (port_ <= 0) ADD_FAILURE() << "the FTP server did not start (is python3-pyftpdlib installed?)";
+    port_ = StartFtpServerProcess(ZEL_SOURCE_DIR "/tests/sharing/ftp_server.py", root_, extra, &pid_);
+    if (port_ <= 0)
+      ADD_FAILURE() << "the FTP server did not start; tools/install-deps.sh installs python3-pyftpdlib";
     return port_;
   }
 
   void Stop() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      int status = 0;
-      ::waitpid(pid_, &status, 0);
-      pid_ = -1;
-    }
+    StopProcess(pid_);
     if (!root_.empty()) std::filesystem::remove_all(root_);
     root_.clear();
   }
