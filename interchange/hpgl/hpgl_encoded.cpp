@@ -78,14 +78,8 @@ void ReadEncodedPolyline(HpglCursor& cursor, HpglPlotter& plotter) {
       if (!ReadEncoded(cursor, base, &x) || !ReadEncoded(cursor, base, &y)) continue;
       x = std::ldexp(x, -fractionBits);
       y = std::ldexp(y, -fractionBits);
-      if (penUp) {
-        plotter.PenUp();
-      } else {
-        plotter.PenDown();
-      }
-      const PlotPoint from = plotter.position();
-      const PlotPoint d = plotter.UserDeltaToPlotter(x, y);
-      plotter.MoveTo(absolute ? plotter.UserToPlotter(x, y) : PlotPoint{from.x + d.x, from.y + d.y});
+      plotter.SetPenDown(!penUp);
+      plotter.MoveTo(plotter.UserPoint(x, y, !absolute));
       penUp = absolute = false;
     } else {
       cursor.Skip();  // separators and stray bytes mean nothing here

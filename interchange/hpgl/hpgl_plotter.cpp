@@ -59,9 +59,9 @@ void HpglPlotter::SetDefaults() {
 
 // --- Coordinates ----------------------------------------------------------------
 
-PlotPoint HpglPlotter::UserToPlotter(double x, double y) const { return {ox_ + x * kx_, oy_ + y * ky_}; }
-
-PlotPoint HpglPlotter::UserDeltaToPlotter(double dx, double dy) const { return {dx * kx_, dy * ky_}; }
+PlotPoint HpglPlotter::UserPoint(double x, double y, bool relative) const {
+  return relative ? PlotPoint{pos_.x + x * kx_, pos_.y + y * ky_} : PlotPoint{ox_ + x * kx_, oy_ + y * ky_};
+}
 
 double HpglPlotter::UserScaleX() const { return std::fabs(kx_); }
 

@@ -43,8 +43,8 @@ class HpglPlotter {
   void SetDefaults();
 
   // --- Coordinates (user units when scaling is on, else plotter units) ------
-  PlotPoint UserToPlotter(double x, double y) const;
-  PlotPoint UserDeltaToPlotter(double dx, double dy) const;
+  // The point (x, y) in plotter units: relative ones count from the pen.
+  PlotPoint UserPoint(double x, double y, bool relative) const;
   // Scale of user units along x in plotter units (radii of CI).
   double UserScaleX() const;
   // IP with 0, 2 or 4 values; IR with percentages of the default area.
@@ -68,8 +68,7 @@ class HpglPlotter {
   void SetFillType(int type, double level);
 
   bool penDown() const { return down_; }
-  void PenUp() { down_ = false; }
-  void PenDown() { down_ = true; }
+  void SetPenDown(bool down) { down_ = down; }
   PlotPoint position() const { return pos_; }
 
   // Moves the pen to p, drawing when it is down (into the polygon buffer in

@@ -100,9 +100,7 @@ void HpglInterpreter::Moves() {
       plotter_.Note("unpaired coordinate ignored");
       return;
     }
-    const PlotPoint from = plotter_.position();
-    const PlotPoint d = plotter_.UserDeltaToPlotter(x, y);
-    plotter_.MoveTo(relative_ ? PlotPoint{from.x + d.x, from.y + d.y} : plotter_.UserToPlotter(x, y));
+    plotter_.MoveTo(plotter_.UserPoint(x, y, relative_));
   }
 }
 
@@ -114,13 +112,8 @@ void HpglInterpreter::Curves(bool relative) {
     for (double& value : c) {
       if (!cursor_.ReadNumber(&value)) return;
     }
-    const PlotPoint from = plotter_.position();
-    PlotPoint p[3];
-    for (int i = 0; i < 3; ++i) {
-      const PlotPoint d = plotter_.UserDeltaToPlotter(c[2 * i], c[2 * i + 1]);
-      p[i] = relative ? PlotPoint{from.x + d.x, from.y + d.y} : plotter_.UserToPlotter(c[2 * i], c[2 * i + 1]);
-    }
-    plotter_.CurveTo(p[0], p[1], p[2]);
+    plotter_.CurveTo(plotter_.UserPoint(c[0], c[1], relative), plotter_.UserPoint(c[2], c[3], relative),
+                     plotter_.UserPoint(c[4], c[5], relative));
   }
 }
 
@@ -156,11 +149,7 @@ void HpglInterpreter::Instruction(int a, int b) {
       break;
     case Key("PU"):
     case Key("PD"):
-      if (b == 'U') {
-        plotter_.PenUp();
-      } else {
-        plotter_.PenDown();
-      }
+      plotter_.SetPenDown(b == 'D');
       Moves();
       break;
     case Key("PE"):
@@ -228,22 +217,15 @@ void HpglInterpreter::Instruction(int a, int b) {
     case Key("AR"): {
       const size_t n = ReadNumbers(4);
       if (n < 3) break;
-      const PlotPoint from = plotter_.position();
-      const PlotPoint d = plotter_.UserDeltaToPlotter(v[0], v[1]);
-      plotter_.ArcTo(b == 'A' ? plotter_.UserToPlotter(v[0], v[1]) : PlotPoint{from.x + d.x, from.y + d.y}, v[2],
-                     n > 3 ? v[3] : 0.0);
+      plotter_.ArcTo(plotter_.UserPoint(v[0], v[1], b == 'R'), v[2], n > 3 ? v[3] : 0.0);
       break;
     }
     case Key("AT"):
     case Key("RT"): {
       const size_t n = ReadNumbers(5);
       if (n < 4) break;
-      const PlotPoint from = plotter_.position();
-      auto point = [&](double x, double y) {
-        const PlotPoint d = plotter_.UserDeltaToPlotter(x, y);
-        return a == 'A' ? plotter_.UserToPlotter(x, y) : PlotPoint{from.x + d.x, from.y + d.y};
-      };
-      plotter_.ArcThrough(point(v[0], v[1]), point(v[2], v[3]), n > 4 ? v[4] : 0.0);
+      plotter_.ArcThrough(plotter_.UserPoint(v[0], v[1], a == 'R'), plotter_.UserPoint(v[2], v[3], a == 'R'),
+                          n > 4 ? v[4] : 0.0);
       break;
     }
     case Key("BZ"):
@@ -255,10 +237,7 @@ void HpglInterpreter::Instruction(int a, int b) {
     case Key("RA"):
     case Key("RR"): {
       if (ReadNumbers(2) < 2) break;
-      const PlotPoint from = plotter_.position();
-      const PlotPoint d = plotter_.UserDeltaToPlotter(v[0], v[1]);
-      plotter_.Rectangle(b == 'A' ? plotter_.UserToPlotter(v[0], v[1]) : PlotPoint{from.x + d.x, from.y + d.y},
-                         a == 'R');
+      plotter_.Rectangle(plotter_.UserPoint(v[0], v[1], b == 'R'), a == 'R');
       break;
     }
     case Key("EW"):

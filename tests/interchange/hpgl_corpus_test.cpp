@@ -32,7 +32,9 @@ struct CorpusFile {
 
 // Sizes: files without scaling are in plotter units (a quarter of a mm/10);
 // gnuplot scales 10000 x 7500 user units onto the 250 x 180 mm plot area,
-// plotutils 10000 x 10000 onto 8128 x 8128 units.
+// plotutils 10000 x 10000 onto 8128 x 8128 units. The curves of curves.svg
+// span x 10..190 mm (1800 mm/10); the art of shapes.ps without its texts
+// and picture spans y 180..380 pt (705.6 mm/10).
 const CorpusFile kCorpus[] = {
     {"corrupt_truncated_gnuplot.plt", 94, 2426.8f, 1723.2f, 0},
     {"gnuplot_hpgl.plt", 244, 2440.0f, 1735.4f, 0},

@@ -174,6 +174,7 @@ TEST(HpglReaderTest, ThreePointArcsAndBezierCurves) {
     top = std::min(top, p.y - centre.y);
   }
   EXPECT_NEAR(top, -125.0f, 0.5f);
+  EXPECT_TRUE(SameContours(ContoursOf(Read("PU100,100;PD;RT500,500,1000,0;")), c));
   EXPECT_TRUE(SameContours(ContoursOf(Read("PU0,0;PD;AT100,0,200,0;")), Expected({{{0, 0}, {200, 0}}})));
 
   for (const char* program : {"PU0,0;PD;BZ0,400,400,400,400,0;", "PU100,100;PD;BR0,400,400,400,400,0;"}) {
