@@ -187,7 +187,7 @@ bool EmfReader::CreateObject(const RecordView& rec, uint32_t type) {
       obj.kind = GdiObject::kOther;  // palettes and the like hold their handle
       break;
   }
-  if (approximated) Note(obj.kind == GdiObject::kPen ? "dashed pen drawn solid" : "hatched or patterned brush drawn solid");
+  if (approximated) Note(ApproximatedStyle(obj.kind));
   objects_[handle] = obj;
   return true;
 }

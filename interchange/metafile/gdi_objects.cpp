@@ -49,6 +49,10 @@ int32_t BrushStyleOf(uint32_t fileStyle, bool* approximated) {
   return kBrushSolid;
 }
 
+const char* ApproximatedStyle(GdiObject::Kind kind) {
+  return kind == GdiObject::kPen ? "dashed pen drawn solid" : "hatched brush drawn solid";
+}
+
 bool ReadLogFont(const RecordView& rec, uint64_t offset, bool wide, FontState* out) {
   const uint64_t fixed = wide ? 28 : 18;
   if (!rec.Fits(offset, fixed)) return false;

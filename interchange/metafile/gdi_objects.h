@@ -30,6 +30,9 @@ GdiObject StockObject(uint32_t i);
 int32_t PenStyleOf(uint32_t fileStyle, bool* approximated);
 int32_t BrushStyleOf(uint32_t fileStyle, bool* approximated);
 
+// The report's words for a pen or brush style drawn as something simpler.
+const char* ApproximatedStyle(GdiObject::Kind kind);
+
 // A LOGFONT of either metafile kind, starting at offset: heights and angles
 // as 32-bit (wide) or 16-bit values, the face as UTF-16 or 8-bit text, at
 // most 32 characters and never past the record. False when the fixed part

@@ -141,7 +141,7 @@ bool WmfReader::Create(uint16_t function, const RecordView& rec) {
       obj.kind = GdiObject::kOther;  // palettes and regions hold a slot
       break;
   }
-  if (approximated) Note(obj.kind == GdiObject::kPen ? "dashed pen drawn solid" : "hatched or patterned brush drawn solid");
+  if (approximated) Note(ApproximatedStyle(obj.kind));
   for (GdiObject& slot : slots_) {
     if (slot.kind == GdiObject::kNone) {
       slot = obj;

@@ -135,7 +135,9 @@ TEST(EmfReader, RoundedRectanglesArcsChordsPiesAndArcTo) {
   b.Record(kCreateBrush, Brush(1, 0, 0xFF)).Record(kSelect, Value(1));
   b.Record(kRoundRect, Bytes().Raw(Box(0, 0, 200, 100).str()).I32(40).I32(20));
   // Box (0,0)-(200,200), from the rightmost point to the bottommost one.
-  for (uint32_t type : {kArc, kChord, kPie}) b.Record(type, Bytes().Raw(Box(0, 0, 200, 200).str()).Raw(Point(200, 100).str()).Raw(Point(100, 200).str()));
+  for (uint32_t type : {kArc, kChord, kPie}) {
+    b.Record(type, Bytes().Raw(Box(0, 0, 200, 200).str()).Raw(Point(200, 100).str()).Raw(Point(100, 200).str()));
+  }
   b.Record(kBeginPath).Record(kMoveTo, Point(-100, 100));
   b.Record(kArcTo, Bytes().Raw(Box(0, 0, 200, 200).str()).Raw(Point(0, 100).str()).Raw(Point(200, 100).str()));
   b.Record(kEndPath).Record(kStrokePath, Box(0, 0, -1, -1));
@@ -329,7 +331,13 @@ TEST(EmfReader, HostileCountsOffsetsAndFramingNeverReachPastTheirRecord) {
       {"picture offset beyond the record", EmfBuilder().Record(kStretchDiBits, Bytes().Raw(picture)).File(), 0},
       {"text count beyond the record", EmfBuilder().Record(kTextA, Bytes().Raw(text)).File(), 0},
       {"record size wraps", wrapped, 1},
-      {"handle out of range", EmfBuilder().Record(kCreateBrush, Brush(0xFFFFFFF0u, 0, 0)).Record(kSelect, Value(0xFFFFFFF0u)).Record(kRectangle, Box(0, 0, 9, 9)).File(), 1},
+      {"handle out of range",
+       EmfBuilder()
+           .Record(kCreateBrush, Brush(0xFFFFFFF0u, 0, 0))
+           .Record(kSelect, Value(0xFFFFFFF0u))
+           .Record(kRectangle, Box(0, 0, 9, 9))
+           .File(),
+       1},
       {"short record", EmfBuilder().Record(kRectangle, Bytes().I32(0)).File(), 0},
   };
   for (const Case& c : cases) {

@@ -240,9 +240,12 @@ TEST(WmfReader, HostileSizesAndCountsEndTheLoopSafely) {
       {"point count beyond the record", WmfBuilder().Record(kPolygon, {30000, 0, 0}).File(), 0},
       {"ring count beyond the record", WmfBuilder().Record(kPolyPolygon, {60000, 3}).File(), 0},
       {"text count beyond the record", WmfBuilder().Record(kTextOut, {5000, 0x6161}).File(), 0},
-      {"picture header beyond the record", WmfBuilder().RecordBytes(kStretchDib, Bytes().U32(0xCC0020).Zeros(20).U32(40000).I32(9)).File(), 0},
-      {"slots out of range", WmfBuilder().Record(kSelect, {40000}).Record(kDelete, {40000}).Record(kRectangle, Box(0, 0, 9, 9)).File(), 1},
-      {"restore of a state never saved", WmfBuilder().Record(kRestoreDc, {5}).Record(kRectangle, Box(0, 0, 9, 9)).File(), 1},
+      {"picture header beyond the record",
+       WmfBuilder().RecordBytes(kStretchDib, Bytes().U32(0xCC0020).Zeros(20).U32(40000).I32(9)).File(), 0},
+      {"slots out of range",
+       WmfBuilder().Record(kSelect, {40000}).Record(kDelete, {40000}).Record(kRectangle, Box(0, 0, 9, 9)).File(), 1},
+      {"restore of a state never saved",
+       WmfBuilder().Record(kRestoreDc, {5}).Record(kRectangle, Box(0, 0, 9, 9)).File(), 1},
       {"truncated inside a record", body.substr(0, body.size() - 3), 0},
   };
   for (const Case& c : cases) {
