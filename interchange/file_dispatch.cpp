@@ -5,8 +5,8 @@
 #include "interchange/ai/ai_converter.h"
 #include "interchange/converter.h"
 #include "interchange/file_kind.h"
-#include "interchange/hpgl/hpgl_converter.h"
 #include "interchange/dxf/dxf_converter.h"
+#include "interchange/hpgl/hpgl_converter.h"
 #include "interchange/metafile/metafile_converter.h"
 #include "interchange/safe_save.h"
 #include "interchange/svg/svg_converter.h"
@@ -19,23 +19,6 @@ namespace {
 
 // The dispatch's name for the drawing formats of the file-kind module.
 using Format = FileKind;
-
-// Converters that are not part of this build yet say so plainly.
-std::u16string_view NotAvailable(Format f, bool forExport) {
-  switch (f) {
-    case Format::kEmf:
-    case Format::kWmf:
-      return forExport ? u"Enhanced Metafile export is not available in this version."
-                       : u"Metafile import is not available in this version.";
-    case Format::kHpgl:
-      return forExport ? u"HPGL export is not available in this version." : u"HPGL import is not available in this version.";
-    case Format::kAi:
-      return forExport ? u"Adobe Illustrator export is not available in this version."
-                       : u"Adobe Illustrator import is not available in this version.";
-    default:
-      return {};
-  }
-}
 
 // The converter of an interchange format, or null when this build has none.
 std::unique_ptr<Converter> MakeConverter(Format f) {
@@ -84,11 +67,7 @@ bool ImportFile(Drawing& drawing, const std::string& path, ImportReport* report)
     case Format::kNone:
       break;
     default:
-      if (std::unique_ptr<Converter> converter = MakeConverter(format)) {
-        ok = converter->Read(path, drawing, notes);
-      } else {
-        drawing.SetLastError(NotAvailable(format, false));
-      }
+      if (std::unique_ptr<Converter> converter = MakeConverter(format)) ok = converter->Read(path, drawing, notes);
       break;
   }
   drawing.RenumberGroups();
@@ -106,7 +85,7 @@ bool ExportFile(Drawing& drawing, const std::string& path, int page, int maxWidt
   std::unique_ptr<Converter> converter;
   if (!native) {
     converter = MakeConverter(format);
-    if (!converter) return drawing.Fail(NotAvailable(format, true));
+    if (!converter) return drawing.Fail(kFailedToOpen);
     converter->SetTargetPath(path);
   }
   if (!native && drawing.PageCount() > 1 && notice) notice(kSinglePageNotice);

@@ -60,9 +60,6 @@ TEST(FileDispatchTest, MessagesOfTheFailures) {
       {"drawing.cdr", kFailedToOpen, kFailedToOpen},     // unknown extension
       {"drawingxai", kFailedToOpen, kFailedToOpen},      // "xai" is no ".ai"
       {"drawing.wmf", kFailedToOpen, kFailedToOpen},  // no such file; never written
-      {"drawing.DXF", u"DXF import is not available in this version.", u"DXF export is not available in this version."},
-      {"drawing.Ai", u"Adobe Illustrator import is not available in this version.",
-       u"Adobe Illustrator export is not available in this version."},
   };
   TempDir dir;
   for (const Case& c : cases) {
