@@ -158,8 +158,8 @@ void DxfReader::ConvertMLine(DxfRange e, const DxfPlacement& at) {
     if (!ParseReal(g->value, &v)) continue;
     switch (g->code) {
       case 40: if (vertices.empty()) scale = v; break;
-      case 70: justification = int(v); break;
-      case 71: flags = int(v); break;
+      case 70: ParseInt(g->value, &justification); break;
+      case 71: ParseInt(g->value, &flags); break;
       case 11: vertices.push_back({{v, 0.0}, {1.0, 0.0}, {0.0, 1.0}, {}}); break;
       case 21: if (!vertices.empty()) vertices.back().at.y = v; break;
       case 12: if (!vertices.empty()) vertices.back().direction.x = v; break;

@@ -144,7 +144,8 @@ void DxfReader::ReadHeader(DxfRange r) {
     } else if (name == "$ACADVER" && v.code == 1) {
       utf8_ = v.value.size() == 6 && v.value.substr(0, 2) == "AC" && v.value >= "AC1021";
     } else if (name == "$DWGCODEPAGE" && v.code == 3) {
-      if (UpperName(v.value) != "ANSI_1252") report_.Note("code page read as Windows-1252", v.value);
+      // From R2007 on the text is UTF-8 whatever the code page says.
+      if (!utf8_ && UpperName(v.value) != "ANSI_1252") report_.Note("code page read as Windows-1252", v.value);
     }
   }
 }
