@@ -48,6 +48,18 @@ class RequestFlowTest : public testing::XServerTest {
            std::to_string(port) + "\nusername=zel\npassword=secret\n";
   }
 
+  // The folders, the drawing and the request file; then the editor, which
+  // opens the request's drawing. Its window, or empty.
+  std::string StartWithRequest(int port, int size) {
+    std::filesystem::create_directories(dir_ + "/home");
+    std::filesystem::create_directories(dir_ + "/out");
+    std::filesystem::create_directories(dir_ + "/print");
+    WriteDrawing(dir_ + "/drawing.pdf");
+    WriteWholeFile(dir_ + "/home/Tolo.ini", Request(port, size));
+    StartEditor();
+    return HasFailure() ? std::string() : WaitForWindow("^drawing\\.pdf - Orvane Draw 3$");
+  }
+
   void StartEditor() {
     const Spawned z = Spawn({ZEL_PROGRAM}, Env());
     ASSERT_GE(z.pid, 0) << std::strerror(z.error);
@@ -90,15 +102,8 @@ TEST_F(RequestFlowTest, ExportsUploadsAndEnds) {
   FtpServer ftp;
   const int port = ftp.Start();
   ASSERT_GT(port, 0);
-  std::filesystem::create_directories(dir_ + "/home");
-  std::filesystem::create_directories(dir_ + "/out");
-  std::filesystem::create_directories(dir_ + "/print");
-  WriteDrawing(dir_ + "/drawing.pdf");
-  WriteWholeFile(dir_ + "/home/Tolo.ini", Request(port, 300));
-  StartEditor();
-
   // The request's drawing is open.
-  const std::string window = WaitForWindow("^drawing\\.pdf - Orvane Draw 3$");
+  const std::string window = StartWithRequest(port, 300);
   ASSERT_FALSE(window.empty()) << "the request's openfile was not opened";
   ExportBitmap(window);
   const std::string emfMessage = MetafileExportMessage(dir_);
@@ -136,13 +141,7 @@ TEST_F(RequestFlowTest, CancelReachesAWindowWaitingForASilentServer) {
   FtpServer ftp;
   const int port = ftp.Start({"--mute-stor"});
   ASSERT_GT(port, 0);
-  std::filesystem::create_directories(dir_ + "/home");
-  std::filesystem::create_directories(dir_ + "/out");
-  std::filesystem::create_directories(dir_ + "/print");
-  WriteDrawing(dir_ + "/drawing.pdf");
-  WriteWholeFile(dir_ + "/home/Tolo.ini", Request(port, 100));
-  StartEditor();
-  const std::string window = WaitForWindow("^drawing\\.pdf - Orvane Draw 3$");
+  const std::string window = StartWithRequest(port, 100);
   ASSERT_FALSE(window.empty());
   ExportBitmap(window);
   if (!MetafileExportMessage(dir_).empty()) PressReturnIn("^Orvane Draw 3$");
@@ -164,13 +163,7 @@ TEST_F(RequestFlowTest, CancelReachesAWindowWaitingForASilentServer) {
 
 TEST_F(RequestFlowTest, AChangedRequestAsksAndWritesNothing) {
   if (server_ <= 0) return;
-  std::filesystem::create_directories(dir_ + "/home");
-  std::filesystem::create_directories(dir_ + "/out");
-  std::filesystem::create_directories(dir_ + "/print");
-  WriteDrawing(dir_ + "/drawing.pdf");
-  WriteWholeFile(dir_ + "/home/Tolo.ini", Request(1, 300));
-  StartEditor();
-  const std::string window = WaitForWindow("^drawing\\.pdf - Orvane Draw 3$");
+  const std::string window = StartWithRequest(1, 300);
   ASSERT_FALSE(window.empty());
   WriteWholeFile(dir_ + "/home/Tolo.ini", Request(1, 200));
   ExportBitmap(window);

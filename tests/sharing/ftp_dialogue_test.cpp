@@ -174,10 +174,7 @@ TEST(FtpDialogue, FailuresEndTheStepWithTheirStatus) {
     job.password = "pw";
     job.first = {dir / "a.pdf", "a.pdf"};
     job.timeout = 3s;
-    struct Quiet final : FtpUploadScreen {
-      void ShowState(const FtpUploadState&) override {}
-      void Pump() override {}
-    } screen;
+    testing::QuietScreen screen;
     FtpUpload run(job, screen);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(run.Run());

@@ -107,10 +107,7 @@ class DrawingHost final : public SendHost {
     if (port) {
       FtpUploadJob local = job;
       local.port = port;
-      struct Quiet final : FtpUploadScreen {
-        void ShowState(const FtpUploadState&) override {}
-        void Pump() override {}
-      } screen;
+      testing::QuietScreen screen;
       FtpUpload run(local, screen);
       uploaded = run.Run();
     }
