@@ -3,6 +3,10 @@
 // as named, uploads them to an FTP server on loopback (pyftpdlib) and the
 // program ends by itself. A changed request file is not exported. Xvfb,
 // xdotool and python3-pyftpdlib come from the install script.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -159,6 +163,49 @@ TEST_F(RequestFlowTest, CancelReachesAWindowWaitingForASilentServer) {
   EXPECT_EQ(*status, 0);
   EXPECT_EQ(ReadWholeFile(dir_ + "/home/Tolo.ftp"), "&ftp=false");
   EXPECT_FALSE(ftp.Exists("plan.jpg"));
+}
+
+// A port nobody listens on yet.
+int FreePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  int port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), len) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+    port = ntohs(a.sin_port);
+  ::close(fd);
+  return port;
+}
+
+// No server at first: the upload fails; once the server is up, Retry
+// sends the file.
+TEST_F(RequestFlowTest, RetryAfterAFailedConnection) {
+  if (server_ <= 0) return;
+  const int port = FreePort();
+  ASSERT_GT(port, 0);
+  const std::string window = StartWithRequest(port, 100);
+  ASSERT_FALSE(window.empty());
+  ExportBitmap(window);
+  if (!MetafileExportMessage(dir_).empty()) PressReturnIn("^Orvane Draw 3$");
+  ASSERT_TRUE(WaitForFileContent(dir_ + "/home/Tolo.ftp", "&ftp=false"));
+  FtpServer ftp;
+  ASSERT_EQ(ftp.Start({"--port", std::to_string(port)}), port);
+  // Close has the focus after the failure; Retry is the button before it.
+  const std::string upload = WaitForWindow("^FTP Uploading$");
+  ASSERT_FALSE(upload.empty());
+  std::this_thread::sleep_for(500ms);
+  Tool({"xdotool", "windowfocus", "--sync", upload, "sleep", "0.2", "key", "shift+Tab", "sleep", "0.2", "key",
+        "Return"});
+  ASSERT_TRUE(WaitForFileContent(dir_ + "/home/Tolo.ftp", "&ftp=true"));
+  EXPECT_EQ(ftp.Stored("plan.jpg"), ReadWholeFile(dir_ + "/print/plan.jpg"));
+  PressReturnIn("^FTP Uploading$");
+  const std::optional<int> status = testing::WaitForExit(zel_, 20s);
+  ASSERT_TRUE(status.has_value()) << "the program did not end";
+  zel_ = -1;
+  EXPECT_EQ(*status, 0);
 }
 
 TEST_F(RequestFlowTest, AChangedRequestAsksAndWritesNothing) {
