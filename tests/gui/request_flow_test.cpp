@@ -33,6 +33,15 @@ using testing::Spawn;
 using testing::Spawned;
 using testing::WriteWholeFile;
 
+// What ExportFile says about metafiles in this build ("" when it writes them).
+std::string MetafileExportMessage(const std::string& dir) {
+  Drawing d;
+  d.Add(MakeRectangle(RectF{0, 10, 0, 10}));
+  const bool ok = ExportFile(d, dir + "/probe.emf", 0, -1, -1);
+  std::filesystem::remove(dir + "/probe.emf");
+  return ok ? std::string() : std::string(d.LastError().begin(), d.LastError().end());
+}
+
 class RequestFlowTest : public testing::XServerTest {
  protected:
   RequestFlowTest() : XServerTest("/tmp/zel-request-XXXXXX") {}
@@ -64,6 +73,15 @@ class RequestFlowTest : public testing::XServerTest {
     return HasFailure() ? std::string() : WaitForWindow("^drawing\\.pdf - Orvane Draw 3$");
   }
 
+  // The request export up to the upload window: the start, "Export
+  // Bitmap...", and the box of a build without the metafile writer.
+  void StartRequestExport(int port, int size) {
+    const std::string window = StartWithRequest(port, size);
+    ASSERT_FALSE(window.empty()) << "the request's openfile was not opened";
+    ExportBitmap(window);
+    if (!MetafileExportMessage(dir_).empty()) PressReturnIn("^Orvane Draw 3$");
+  }
+
   void StartEditor() {
     const Spawned z = Spawn({ZEL_PROGRAM}, Env());
     ASSERT_GE(z.pid, 0) << std::strerror(z.error);
@@ -91,15 +109,6 @@ class RequestFlowTest : public testing::XServerTest {
     return false;
   }
 };
-
-// What ExportFile says about metafiles in this build ("" when it writes them).
-std::string MetafileExportMessage(const std::string& dir) {
-  Drawing d;
-  d.Add(MakeRectangle(RectF{0, 10, 0, 10}));
-  const bool ok = ExportFile(d, dir + "/probe.emf", 0, -1, -1);
-  std::filesystem::remove(dir + "/probe.emf");
-  return ok ? std::string() : std::string(d.LastError().begin(), d.LastError().end());
-}
 
 TEST_F(RequestFlowTest, ExportsUploadsAndEnds) {
   if (server_ <= 0) return;
@@ -145,10 +154,8 @@ TEST_F(RequestFlowTest, CancelReachesAWindowWaitingForASilentServer) {
   FtpServer ftp;
   const int port = ftp.Start({"--mute-stor"});
   ASSERT_GT(port, 0);
-  const std::string window = StartWithRequest(port, 100);
-  ASSERT_FALSE(window.empty());
-  ExportBitmap(window);
-  if (!MetafileExportMessage(dir_).empty()) PressReturnIn("^Orvane Draw 3$");
+  StartRequestExport(port, 100);
+  if (HasFatalFailure()) return;
   // The upload has started (the false line) and waits for the server.
   ASSERT_TRUE(WaitForFileContent(dir_ + "/home/Tolo.ftp", "&ftp=false"));
   std::this_thread::sleep_for(1s);
@@ -186,10 +193,8 @@ TEST_F(RequestFlowTest, RetryAfterAFailedConnection) {
   if (server_ <= 0) return;
   const int port = FreePort();
   ASSERT_GT(port, 0);
-  const std::string window = StartWithRequest(port, 100);
-  ASSERT_FALSE(window.empty());
-  ExportBitmap(window);
-  if (!MetafileExportMessage(dir_).empty()) PressReturnIn("^Orvane Draw 3$");
+  StartRequestExport(port, 100);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(WaitForFileContent(dir_ + "/home/Tolo.ftp", "&ftp=false"));
   FtpServer ftp;
   ASSERT_EQ(ftp.Start({"--port", std::to_string(port)}), port);
