@@ -94,10 +94,12 @@ bool FtpClient::ReadReply(std::string& text) {
   if (!control_.IsOpen()) return Fail(0, "not connected");
   assembler_.Reset();
   for (;;) {
-    while (!pending_.empty()) {
-      const FtpReplyAssembler::State state = assembler_.Feed(pending_.front());
-      pending_.erase(0, 1);
+    size_t used = 0;
+    while (used < pending_.size()) {
+      const FtpReplyAssembler::State state = assembler_.Feed(pending_[used++]);
       if (state == FtpReplyAssembler::State::kComplete) {
+        // What follows belongs to the next reply.
+        pending_.erase(0, used);
         text = assembler_.text();
         lastReply_ = text;
         lastResult_ = assembler_.code();
@@ -109,6 +111,7 @@ bool FtpClient::ReadReply(std::string& text) {
         return Fail(kNoReply, assembler_.error());
       }
     }
+    pending_.clear();
     char buffer[1024];
     const long n = control_.Receive(buffer, sizeof buffer);
     if (n <= 0) {

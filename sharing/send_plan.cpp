@@ -79,6 +79,7 @@ std::string SendFileName(std::string_view typedName, int typeIndex) {
 FtpAccount UsableAccount(const FtpAccount& typed) {
   FtpAccount a = typed;
   a.server = Utf16FromUtf8(FtpHostOf(ToUtf8(typed.server)));
+  a.port = uint32_t(FtpPortOf(ToUtf8(typed.server), int(typed.port)));
   a.folder = Utf16FromUtf8(FtpFolderOf(ToUtf8(typed.folder)));
   return a;
 }

@@ -43,7 +43,7 @@ SendProposal ProposeSend(std::string_view documentPath);
 std::string SendFileName(std::string_view typedName, int typeIndex);
 
 // The account as the upload uses it: the host of what was typed as the
-// server, the folder as "/a/b/".
+// server (and its port, when it names one), the folder as "/a/b/".
 FtpAccount UsableAccount(const FtpAccount& typed);
 
 // The message of the first check that OK fails, or empty.

@@ -45,6 +45,12 @@ CSendPage::CSendPage(wxWindow* parent, const std::string& documentPath) : wxPane
   grid->Add(type_, 1, wxEXPAND);
 }
 
+void CSendPage::FocusName() {
+  // Typing replaces the proposed name.
+  name_->SetFocus();
+  name_->SelectAll();
+}
+
 std::string CSendPage::FileName() const {
   return SendFileName(std::string(name_->GetValue().utf8_str()), type_->GetSelection());
 }
@@ -86,6 +92,9 @@ CModalSendSheet::CModalSendSheet(wxWindow* parent, SendMode mode, const std::str
   SetSizerAndFit(sizer);
   CentreOnParent();
   Bind(wxEVT_BUTTON, &CModalSendSheet::OnOk, this, wxID_OK);
+  // Once shown: the toolkit gives the focus to a button when the window
+  // appears.
+  CallAfter([this] { sendPage_->FocusName(); });
 }
 
 FtpAccount CModalSendSheet::Account() const { return ftpPage_ ? ftpPage_->Account() : account_; }

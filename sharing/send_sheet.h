@@ -22,6 +22,7 @@ class CSendPage final : public wxPanel {
   CSendPage(wxWindow* parent, const std::string& documentPath);
   // The temporary file's name, or empty.
   std::string FileName() const;
+  void FocusName();
 
  private:
   wxTextCtrl* name_ = nullptr;

@@ -1,6 +1,7 @@
 #include "sharing/sharing_commands.h"
 
 #include <wx/event.h>
+#include <wx/filefn.h>
 
 #include "interchange/picture/bitmap_export.h"
 #include "platform/utf16.h"
@@ -89,7 +90,7 @@ void SharingCommands::RequestCommand() {
   if (!(fresh == request_)) {
     if (ShowMessageBox(frame_, kRequestChanged, MB_YESNO | MB_ICONQUESTION) == IDYES) {
       request_ = fresh;
-      document_.OpenDocumentFile(fresh.openfile);
+      if (wxFileExists(PathToWx(fresh.openfile))) document_.OpenDocumentFile(fresh.openfile);
     }
     return;
   }

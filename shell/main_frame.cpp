@@ -52,9 +52,9 @@ void CMainFrame::BuildMenus() {
   // "Export Bitmap..." is there only while a request file is active.
   if (app_.request().hasRequest) file->Append(WxIdFromCommand(cmd::kExportBitmap), "Export &Bitmap...");
   auto* send = new wxMenu;
-  send->Append(WxIdFromCommand(cmd::kSendMail), "E-mail...");
-  send->Append(WxIdFromCommand(cmd::kSendFtp), "Ftp...");
-  file->AppendSubMenu(send, "Send");
+  send->Append(WxIdFromCommand(cmd::kSendMail), "&E-mail...");
+  send->Append(WxIdFromCommand(cmd::kSendFtp), "&Ftp...");
+  file->AppendSubMenu(send, "Sen&d");
   file->AppendSeparator();
   file->Append(WxIdFromCommand(cmd::kAppExit), "E&xit\tCtrl+Q");
   auto* view = new wxMenu;

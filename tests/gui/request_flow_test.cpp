@@ -3,6 +3,10 @@
 // as named, uploads them to an FTP server on loopback (pyftpdlib) and the
 // program ends by itself. A changed request file is not exported. Xvfb,
 // xdotool and python3-pyftpdlib come from the install script.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +33,15 @@ using testing::Spawn;
 using testing::Spawned;
 using testing::WriteWholeFile;
 
+// What ExportFile says about metafiles in this build ("" when it writes them).
+std::string MetafileExportMessage(const std::string& dir) {
+  Drawing d;
+  d.Add(MakeRectangle(RectF{0, 10, 0, 10}));
+  const bool ok = ExportFile(d, dir + "/probe.emf", 0, -1, -1);
+  std::filesystem::remove(dir + "/probe.emf");
+  return ok ? std::string() : std::string(d.LastError().begin(), d.LastError().end());
+}
+
 class RequestFlowTest : public testing::XServerTest {
  protected:
   RequestFlowTest() : XServerTest("/tmp/zel-request-XXXXXX") {}
@@ -46,6 +59,27 @@ class RequestFlowTest : public testing::XServerTest {
     return "filename=plan\nopenfile=" + dir_ + "/drawing.pdf\nsavelocation=" + dir_ + "/out/\nprintlocation=" + dir_ +
            "/print/\nsize=" + std::to_string(size) + "\nFile Type = .PDF\nftpserver=127.0.0.1:" +
            std::to_string(port) + "\nusername=zel\npassword=secret\n";
+  }
+
+  // The folders, the drawing and the request file; then the editor, which
+  // opens the request's drawing. Its window, or empty.
+  std::string StartWithRequest(int port, int size) {
+    std::filesystem::create_directories(dir_ + "/home");
+    std::filesystem::create_directories(dir_ + "/out");
+    std::filesystem::create_directories(dir_ + "/print");
+    WriteDrawing(dir_ + "/drawing.pdf");
+    WriteWholeFile(dir_ + "/home/Tolo.ini", Request(port, size));
+    StartEditor();
+    return HasFailure() ? std::string() : WaitForWindow("^drawing\\.pdf - Orvane Draw 3$");
+  }
+
+  // The request export up to the upload window: the start, "Export
+  // Bitmap...", and the box of a build without the metafile writer.
+  void StartRequestExport(int port, int size) {
+    const std::string window = StartWithRequest(port, size);
+    ASSERT_FALSE(window.empty()) << "the request's openfile was not opened";
+    ExportBitmap(window);
+    if (!MetafileExportMessage(dir_).empty()) PressReturnIn("^Orvane Draw 3$");
   }
 
   void StartEditor() {
@@ -76,29 +110,13 @@ class RequestFlowTest : public testing::XServerTest {
   }
 };
 
-// What ExportFile says about metafiles in this build ("" when it writes them).
-std::string MetafileExportMessage(const std::string& dir) {
-  Drawing d;
-  d.Add(MakeRectangle(RectF{0, 10, 0, 10}));
-  const bool ok = ExportFile(d, dir + "/probe.emf", 0, -1, -1);
-  std::filesystem::remove(dir + "/probe.emf");
-  return ok ? std::string() : std::string(d.LastError().begin(), d.LastError().end());
-}
-
 TEST_F(RequestFlowTest, ExportsUploadsAndEnds) {
   if (server_ <= 0) return;
   FtpServer ftp;
   const int port = ftp.Start();
   ASSERT_GT(port, 0);
-  std::filesystem::create_directories(dir_ + "/home");
-  std::filesystem::create_directories(dir_ + "/out");
-  std::filesystem::create_directories(dir_ + "/print");
-  WriteDrawing(dir_ + "/drawing.pdf");
-  WriteWholeFile(dir_ + "/home/Tolo.ini", Request(port, 300));
-  StartEditor();
-
   // The request's drawing is open.
-  const std::string window = WaitForWindow("^drawing\\.pdf - Orvane Draw 3$");
+  const std::string window = StartWithRequest(port, 300);
   ASSERT_FALSE(window.empty()) << "the request's openfile was not opened";
   ExportBitmap(window);
   const std::string emfMessage = MetafileExportMessage(dir_);
@@ -136,16 +154,8 @@ TEST_F(RequestFlowTest, CancelReachesAWindowWaitingForASilentServer) {
   FtpServer ftp;
   const int port = ftp.Start({"--mute-stor"});
   ASSERT_GT(port, 0);
-  std::filesystem::create_directories(dir_ + "/home");
-  std::filesystem::create_directories(dir_ + "/out");
-  std::filesystem::create_directories(dir_ + "/print");
-  WriteDrawing(dir_ + "/drawing.pdf");
-  WriteWholeFile(dir_ + "/home/Tolo.ini", Request(port, 100));
-  StartEditor();
-  const std::string window = WaitForWindow("^drawing\\.pdf - Orvane Draw 3$");
-  ASSERT_FALSE(window.empty());
-  ExportBitmap(window);
-  if (!MetafileExportMessage(dir_).empty()) PressReturnIn("^Orvane Draw 3$");
+  StartRequestExport(port, 100);
+  if (HasFatalFailure()) return;
   // The upload has started (the false line) and waits for the server.
   ASSERT_TRUE(WaitForFileContent(dir_ + "/home/Tolo.ftp", "&ftp=false"));
   std::this_thread::sleep_for(1s);
@@ -162,15 +172,50 @@ TEST_F(RequestFlowTest, CancelReachesAWindowWaitingForASilentServer) {
   EXPECT_FALSE(ftp.Exists("plan.jpg"));
 }
 
+// A port nobody listens on yet.
+int FreePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  int port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), len) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+    port = ntohs(a.sin_port);
+  ::close(fd);
+  return port;
+}
+
+// No server at first: the upload fails; once the server is up, Retry
+// sends the file.
+TEST_F(RequestFlowTest, RetryAfterAFailedConnection) {
+  if (server_ <= 0) return;
+  const int port = FreePort();
+  ASSERT_GT(port, 0);
+  StartRequestExport(port, 100);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitForFileContent(dir_ + "/home/Tolo.ftp", "&ftp=false"));
+  FtpServer ftp;
+  ASSERT_EQ(ftp.Start({"--port", std::to_string(port)}), port);
+  // Close has the focus after the failure; Retry is the button before it.
+  const std::string upload = WaitForWindow("^FTP Uploading$");
+  ASSERT_FALSE(upload.empty());
+  std::this_thread::sleep_for(500ms);
+  Tool({"xdotool", "windowfocus", "--sync", upload, "sleep", "0.2", "key", "shift+Tab", "sleep", "0.2", "key",
+        "Return"});
+  ASSERT_TRUE(WaitForFileContent(dir_ + "/home/Tolo.ftp", "&ftp=true"));
+  EXPECT_EQ(ftp.Stored("plan.jpg"), ReadWholeFile(dir_ + "/print/plan.jpg"));
+  PressReturnIn("^FTP Uploading$");
+  const std::optional<int> status = testing::WaitForExit(zel_, 20s);
+  ASSERT_TRUE(status.has_value()) << "the program did not end";
+  zel_ = -1;
+  EXPECT_EQ(*status, 0);
+}
+
 TEST_F(RequestFlowTest, AChangedRequestAsksAndWritesNothing) {
   if (server_ <= 0) return;
-  std::filesystem::create_directories(dir_ + "/home");
-  std::filesystem::create_directories(dir_ + "/out");
-  std::filesystem::create_directories(dir_ + "/print");
-  WriteDrawing(dir_ + "/drawing.pdf");
-  WriteWholeFile(dir_ + "/home/Tolo.ini", Request(1, 300));
-  StartEditor();
-  const std::string window = WaitForWindow("^drawing\\.pdf - Orvane Draw 3$");
+  const std::string window = StartWithRequest(1, 300);
   ASSERT_FALSE(window.empty());
   WriteWholeFile(dir_ + "/home/Tolo.ini", Request(1, 200));
   ExportBitmap(window);

@@ -24,6 +24,7 @@ parser.add_argument("--user", default="zel")
 parser.add_argument("--password", default="secret")
 parser.add_argument("--drop-after", type=int, default=0)
 parser.add_argument("--mute-stor", action="store_true")
+parser.add_argument("--port", type=int, default=0)
 parser.add_argument("--lifetime", type=int, default=600)
 args = parser.parse_args()
 
@@ -56,7 +57,7 @@ authorizer = DummyAuthorizer()
 authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
 Handler.authorizer = authorizer
 Handler.banner = "Zel test server ready."
-server = FTPServer(("127.0.0.1", 0), Handler)
+server = FTPServer(("127.0.0.1", args.port), Handler)
 signal.alarm(args.lifetime)  # never outlives a test that forgot it
 print(server.socket.getsockname()[1], flush=True)
 server.serve_forever(timeout=0.1)

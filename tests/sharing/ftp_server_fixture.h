@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "sharing/ftp_server_process.h"
+#include "sharing/ftp_upload.h"
 
 namespace zel::testing {
 
@@ -75,6 +76,13 @@ class FtpServer {
   pid_t pid_ = -1;
   int port_ = 0;
   std::string root_;
+};
+
+// An upload window that shows nothing and has nothing to pump.
+class QuietScreen final : public FtpUploadScreen {
+ public:
+  void ShowState(const FtpUploadState&) override {}
+  void Pump() override {}
 };
 
 // A scratch folder removed at the end of the test.

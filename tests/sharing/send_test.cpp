@@ -66,6 +66,8 @@ TEST(SendSheet, TheTemporaryNameAndTheChecks) {
   const FtpAccount used = UsableAccount(a);
   EXPECT_EQ(used.server, u"127.0.0.1");
   EXPECT_EQ(used.folder, u"/pub/drawings/");
+  EXPECT_EQ(used.port, 21u);
+  EXPECT_EQ(UsableAccount({u"ftp://h:2121", u"", u"", u"", 21}).port, 2121u);
   EXPECT_EQ(UsableAccount({u"host\\share", u"\\in\\", u"", u"", 21}).folder, u"/in/");
   EXPECT_EQ(UsableAccount({u"host\\share", u"", u"", u"", 21}).server, u"host");
   struct Server {
@@ -107,10 +109,7 @@ class DrawingHost final : public SendHost {
     if (port) {
       FtpUploadJob local = job;
       local.port = port;
-      struct Quiet final : FtpUploadScreen {
-        void ShowState(const FtpUploadState&) override {}
-        void Pump() override {}
-      } screen;
+      testing::QuietScreen screen;
       FtpUpload run(local, screen);
       uploaded = run.Run();
     }

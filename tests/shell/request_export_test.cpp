@@ -184,10 +184,7 @@ TEST(RequestExport, UploadsWhatWasWritten) {
   EXPECT_EQ(out.job.first.localPath, "");  // no save folder: no metafile
   EXPECT_EQ(out.job.second.remoteName, "in/plan.jpg");
   EXPECT_EQ(out.job.port, port);
-  struct Quiet final : FtpUploadScreen {
-    void ShowState(const FtpUploadState&) override {}
-    void Pump() override {}
-  } screen;
+  testing::QuietScreen screen;
   FtpUpload upload(out.job, screen);
   EXPECT_TRUE(upload.Run()) << upload.detail();
   EXPECT_EQ(server.Stored("in/plan.jpg"), ReadWholeFile(dir / "plan.jpg"));
