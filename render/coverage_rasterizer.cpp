@@ -173,19 +173,30 @@ void CoverageRasterizer::Sweep(FillRule rule, std::vector<CoverageSpan>& out) {
   active_.clear();
   const bool evenOdd = rule == FillRule::kEvenOdd;
   next_ = 0;
+  int64_t firstEnd = INT64_MAX;  // the earliest end of an active edge
   int64_t row = FloorDiv(edges_[0].first, kS);
   while (next_ < edges_.size() || !active_.empty()) {
     if (active_.empty()) row = std::max(row, FloorDiv(edges_[next_].first, kS));
     for (int64_t j = row * kS; j < (row + 1) * kS; ++j) {
-      size_t keep = 0;
-      for (size_t i = 0; i < active_.size(); ++i) {
-        if (active_[i].end > j) active_[keep++] = active_[i];
+      if (j >= firstEnd) {
+        // Some edge has ended: drop those, and find the next to end.
+        size_t keep = 0;
+        firstEnd = INT64_MAX;
+        for (size_t i = 0; i < active_.size(); ++i) {
+          if (active_[i].end <= j) continue;
+          firstEnd = std::min(firstEnd, active_[i].end);
+          active_[keep++] = active_[i];
+        }
+        active_.resize(keep);
       }
-      active_.resize(keep);
-      while (next_ < edges_.size() && edges_[next_].first <= j) active_.push_back(edges_[next_++]);
+      while (next_ < edges_.size() && edges_[next_].first <= j) {
+        firstEnd = std::min(firstEnd, edges_[next_].end);
+        active_.push_back(edges_[next_++]);
+      }
       if (active_.empty()) continue;
       // Insertion sort: the order changes little from one sub-row to the next.
       for (size_t i = 1; i < active_.size(); ++i) {
+        if (!(active_[i - 1].x > active_[i].x)) continue;
         Edge e = active_[i];
         size_t k = i;
         for (; k > 0 && active_[k - 1].x > e.x; --k) active_[k] = active_[k - 1];
@@ -194,7 +205,7 @@ void CoverageRasterizer::Sweep(FillRule rule, std::vector<CoverageSpan>& out) {
       if (j == row * kS && WholeRow(row, evenOdd)) break;
       int winding = 0;
       double start = 0.0;
-      for (const Edge& e : active_) {
+      for (Edge& e : active_) {
         const int before = winding;
         winding = evenOdd ? (winding ^ 1) : winding + e.dir;
         if (before == 0 && winding != 0) {
@@ -202,8 +213,8 @@ void CoverageRasterizer::Sweep(FillRule rule, std::vector<CoverageSpan>& out) {
         } else if (before != 0 && winding == 0) {
           AddRun(start, e.x);
         }
+        e.x += e.dxdy;
       }
-      for (Edge& e : active_) e.x += e.dxdy;
     }
     FlushRow(int(row), out);
     ++row;

@@ -27,6 +27,11 @@ double Dot(PointD a, PointD b) { return a.x * b.x + a.y * b.y; }
 
 }  // namespace
 
+// Adds a point to the contour, leaving out a repeat of the last one.
+void StrokeOutliner::Emit(PointD p) {
+  if (contour_.empty() || p.x != contour_.back().x || p.y != contour_.back().y) contour_.push_back(p);
+}
+
 // Every arc turns the same way (a negative sweep), as every piece of the
 // outline must wind the same way. Adds the points after centre + from, up
 // to centre + to exactly, so that neighbours meet without a seam.
@@ -37,9 +42,9 @@ void StrokeOutliner::Arc(PointD centre, PointD from, PointD to, double sweep) {
   PointD v = from;
   for (size_t k = 1; k < steps; ++k) {
     v = {v.x * c - v.y * s, v.x * s + v.y * c};
-    contour_.push_back(Plus(centre, v));
+    Emit(Plus(centre, v));
   }
-  contour_.push_back(Plus(centre, to));
+  Emit(Plus(centre, to));
 }
 
 // The join at path_[vertex] between segments before and after (in path
@@ -57,7 +62,7 @@ void StrokeOutliner::Join(size_t vertex, size_t before, size_t after, bool leftS
   } else if (!leftSide && !leftOuter) {
     Arc(p, PointD{-n2.x, -n2.y}, PointD{-n1.x, -n1.y}, -std::atan2(cross, dot));
   } else {
-    contour_.push_back(p);  // the inner side passes through the corner
+    Emit(p);  // the inner side passes through the corner
   }
 }
 
@@ -75,7 +80,7 @@ void StrokeOutliner::Add(CoverageRasterizer& r, const PointD* points, size_t cou
   contour_.clear();
   if (n == 1) {
     const PointD start{radius_, 0.0};
-    contour_.push_back(Plus(path_[0], start));
+    Emit(Plus(path_[0], start));
     Arc(path_[0], start, start, -2 * kPi);
     r.AddPolygon(contour_.data(), contour_.size());
     return;
@@ -90,30 +95,30 @@ void StrokeOutliner::Add(CoverageRasterizer& r, const PointD* points, size_t cou
   }
   if (closed) {
     for (size_t i = 0; i < n; ++i) {
-      contour_.push_back(Plus(path_[i], normals_[i]));
-      contour_.push_back(Plus(path_[(i + 1) % n], normals_[i]));
+      Emit(Plus(path_[i], normals_[i]));
+      Emit(Plus(path_[(i + 1) % n], normals_[i]));
       Join((i + 1) % n, i, (i + 1) % n, true);
     }
     r.AddPolygon(contour_.data(), contour_.size());
     contour_.clear();
     for (size_t i = n; i-- > 0;) {
-      contour_.push_back(Minus(path_[(i + 1) % n], normals_[i]));
-      contour_.push_back(Minus(path_[i], normals_[i]));
+      Emit(Minus(path_[(i + 1) % n], normals_[i]));
+      Emit(Minus(path_[i], normals_[i]));
       Join(i, (i + n - 1) % n, i, false);
     }
     r.AddPolygon(contour_.data(), contour_.size());
     return;
   }
   for (size_t i = 0; i < segments; ++i) {
-    contour_.push_back(Plus(path_[i], normals_[i]));
-    contour_.push_back(Plus(path_[i + 1], normals_[i]));
+    Emit(Plus(path_[i], normals_[i]));
+    Emit(Plus(path_[i + 1], normals_[i]));
     if (i + 1 < segments) Join(i + 1, i, i + 1, true);
   }
   const PointD nl = normals_[segments - 1], n0 = normals_[0];
   Arc(path_[n - 1], nl, PointD{-nl.x, -nl.y}, -kPi);  // the cap at the end
   for (size_t i = segments; i-- > 0;) {
-    contour_.push_back(Minus(path_[i + 1], normals_[i]));
-    contour_.push_back(Minus(path_[i], normals_[i]));
+    Emit(Minus(path_[i + 1], normals_[i]));
+    Emit(Minus(path_[i], normals_[i]));
     if (i > 0) Join(i, i - 1, i, false);
   }
   Arc(path_[0], PointD{-n0.x, -n0.y}, n0, -kPi);  // the cap at the start

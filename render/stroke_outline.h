@@ -26,6 +26,7 @@ class StrokeOutliner {
   void Add(CoverageRasterizer& r, const PointD* points, size_t count, bool closed, double width);
 
  private:
+  void Emit(PointD p);
   void Arc(PointD centre, PointD from, PointD to, double sweep);
   void Join(size_t vertex, size_t before, size_t after, bool leftSide);
 
