@@ -8,6 +8,7 @@ namespace zel {
 namespace {
 
 constexpr int kS = CoverageRasterizer::kSubRows;
+constexpr int kQuarter = kS / 4;
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -89,19 +90,19 @@ void CoverageRasterizer::AddArea(double xa, double xb, int32_t weight) {
   touchedHi_ = std::max(touchedHi_, c1 + 1);
 }
 
-// A whole pixel row in one step when that is exact: no edge starts or ends
-// inside it, no two cross in it and none leaves the clip sideways. Then the
-// rule pairs the same edges all the way down, and each pixel's coverage is
-// the area between them. False, with nothing added, otherwise.
-bool CoverageRasterizer::WholeRow(int64_t row, bool evenOdd) {
-  const int64_t top = row * kS, bottom = top + kS;
-  if (next_ < edges_.size() && edges_[next_].first < bottom) return false;
+// Sub-rows first .. first + count - 1 in one step when that is exact: no
+// edge starts or ends among them, no two cross and none leaves the clip
+// sideways. Then the rule pairs the same edges all the way down, and each
+// pixel takes the area between them. False, with nothing added, otherwise.
+bool CoverageRasterizer::TakeWhole(int64_t first, int count, bool evenOdd) {
+  const int64_t end = first + count;
+  if (next_ < edges_.size() && edges_[next_].first < end) return false;
   const double left = clip_.left, right = clip_.right;
   double lastTop = -HUGE_VAL, lastBottom = -HUGE_VAL;
   for (const Edge& e : active_) {
-    if (e.first > top || e.end < bottom) return false;
+    if (e.first > first || e.end < end) return false;
     // e.x lies at the centre of the first sub-row, half a sub-row down.
-    const double xTop = e.x - 0.5 * e.dxdy, xBottom = xTop + kS * e.dxdy;
+    const double xTop = e.x - 0.5 * e.dxdy, xBottom = xTop + count * e.dxdy;
     if (xTop < lastTop || xBottom < lastBottom) return false;  // a crossing
     const double lo = std::min(xTop, xBottom), hi = std::max(xTop, xBottom);
     if ((lo < left && hi > left) || (lo < right && hi > right)) return false;
@@ -113,8 +114,8 @@ bool CoverageRasterizer::WholeRow(int64_t row, bool evenOdd) {
     const int before = winding;
     winding = evenOdd ? (winding ^ 1) : winding + e.dir;
     if ((before == 0) == (winding == 0)) continue;
-    const int32_t w = before == 0 ? kFullCover : -kFullCover;
-    const double xTop = e.x - 0.5 * e.dxdy, xBottom = xTop + kS * e.dxdy;
+    const int32_t w = (before == 0 ? 256 : -256) * count;
+    const double xTop = e.x - 0.5 * e.dxdy, xBottom = xTop + count * e.dxdy;
     if (std::max(xTop, xBottom) <= left) {
       // Wholly left of the clip: every column of the clip lies right of it.
       cells_[0] += w;
@@ -127,7 +128,7 @@ bool CoverageRasterizer::WholeRow(int64_t row, bool evenOdd) {
       touchedHi_ = std::max<int64_t>(touchedHi_, int64_t(clip_.right) - clip_.left);
     }
   }
-  for (Edge& e : active_) e.x += kS * e.dxdy;
+  for (Edge& e : active_) e.x += count * e.dxdy;
   return true;
 }
 
@@ -202,7 +203,13 @@ void CoverageRasterizer::Sweep(FillRule rule, std::vector<CoverageSpan>& out) {
         for (; k > 0 && active_[k - 1].x > e.x; --k) active_[k] = active_[k - 1];
         active_[k] = e;
       }
-      if (j == row * kS && WholeRow(row, evenOdd)) break;
+      // The whole row at once, or else a quarter of it, where that is exact.
+      const int64_t offset = j - row * kS;
+      if (offset == 0 && TakeWhole(j, kS, evenOdd)) break;
+      if (offset % kQuarter == 0 && TakeWhole(j, kQuarter, evenOdd)) {
+        j += kQuarter - 1;
+        continue;
+      }
       int winding = 0;
       double start = 0.0;
       for (Edge& e : active_) {

@@ -1,10 +1,11 @@
 // Antialiased scan conversion: polygon sets become coverage spans.
 //
 // Coordinates are continuous device pixels: pixel (x, y) is the unit square
-// from (x, y) to (x + 1, y + 1). A pixel row that no edge starts or ends in
-// and no two edges cross in gets its exact area: the rule pairs the same
-// edges all the way down, and each pixel takes the trapezoids between them.
-// Any other row is sampled on kSubRows sub-rows through their centres; on
+// from (x, y) to (x + 1, y + 1). A pixel row, or a quarter of one, that no
+// edge starts or ends in and no two edges cross in gets its exact area: the
+// rule pairs the same edges all the way down, and each pixel takes the
+// trapezoids between them. The rest is sampled on kSubRows sub-rows per
+// pixel row, through their centres; on
 // every sub-row the fill rule is applied exactly to the edges' crossings, so
 // overlaps, holes and self-intersections are right under both rules, and the
 // covered runs are summed with their ends exact to 1/256 pixel.
@@ -56,7 +57,7 @@ class CoverageRasterizer {
 
   void AddRun(double x0, double x1);
   void AddArea(double xa, double xb, int32_t weight);
-  bool WholeRow(int64_t row, bool evenOdd);
+  bool TakeWhole(int64_t first, int count, bool evenOdd);
   void FlushRow(int row, std::vector<CoverageSpan>& out);
 
   IntRect clip_;
