@@ -81,7 +81,8 @@ void CoverageRasterizer::AddArea(double xa, double xb, int32_t weight) {
   for (int64_t c = c0; c <= c1; ++c) {
     const double u = double(c) + 1.0;
     const double part = a == b ? std::clamp(u - a, 0.0, 1.0) : MeanBeyond(u, a, b) - MeanBeyond(u - 1.0, a, b);
-    const int32_t upTo = int32_t(std::lround(weight * part));
+    const double scaled = weight * part;
+    const int32_t upTo = int32_t(scaled >= 0 ? scaled + 0.5 : scaled - 0.5);
     cells_[size_t(c)] += upTo - before;
     before = upTo;
   }
@@ -137,27 +138,24 @@ void CoverageRasterizer::FlushRow(int row, std::vector<CoverageSpan>& out) {
   const int64_t width = int64_t(clip_.right) - clip_.left;
   const int64_t last = std::min(touchedHi_, width - 1);
   int32_t acc = 0;
-  int runStart = 0, runLength = 0;
-  uint8_t runCover = 0;
-  auto emit = [&] {
-    if (runLength > 0 && runCover > 0) out.push_back({runStart, row, runLength, runCover});
-    runLength = 0;
-  };
-  for (int64_t i = touchedLo_; i <= last; ++i) {
+  for (int64_t i = touchedLo_; i <= last;) {
     acc += cells_[size_t(i)];
     cells_[size_t(i)] = 0;
+    // Up to the next change the coverage stays the same: one span.
+    int64_t j = i + 1;
+    while (j <= last && cells_[size_t(j)] == 0) ++j;
     const int32_t c = std::clamp(acc, 0, kFullCover);
     const uint8_t cover = uint8_t((c * 255 + kFullCover / 2) / kFullCover);
-    if (runLength > 0 && cover == runCover) {
-      ++runLength;
-      continue;
+    if (cover > 0) {
+      if (!out.empty() && out.back().y == row && out.back().coverage == cover &&
+          out.back().x + out.back().length == int(clip_.left + i)) {
+        out.back().length += int(j - i);
+      } else {
+        out.push_back({int(clip_.left + i), row, int(j - i), cover});
+      }
     }
-    emit();
-    runStart = int(clip_.left + i);
-    runLength = 1;
-    runCover = cover;
+    i = j;
   }
-  emit();
   for (int64_t i = last + 1; i <= touchedHi_ + 1 && i < int64_t(cells_.size()); ++i) cells_[size_t(i)] = 0;
   touchedLo_ = INT64_MAX;
   touchedHi_ = -1;
