@@ -8,7 +8,6 @@ namespace zel {
 namespace {
 
 constexpr int kS = CoverageRasterizer::kSubRows;
-constexpr int kQuarter = kS / 4;
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -201,11 +200,12 @@ void CoverageRasterizer::Sweep(FillRule rule, std::vector<CoverageSpan>& out) {
         for (; k > 0 && active_[k - 1].x > e.x; --k) active_[k] = active_[k - 1];
         active_[k] = e;
       }
-      // The whole row at once, or else a quarter of it, where that is exact.
-      const int64_t offset = j - row * kS;
-      if (offset == 0 && TakeWhole(j, kS, evenOdd)) break;
-      if (offset % kQuarter == 0 && TakeWhole(j, kQuarter, evenOdd)) {
-        j += kQuarter - 1;
+      // The sub-rows up to the next edge's start or end, within this row, at
+      // once where that is exact.
+      int64_t stop = std::min(firstEnd, (row + 1) * kS);
+      if (next_ < edges_.size()) stop = std::min(stop, edges_[next_].first);
+      if (stop - j >= 2 && TakeWhole(j, int(stop - j), evenOdd)) {
+        j = stop - 1;
         continue;
       }
       int winding = 0;

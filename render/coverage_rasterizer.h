@@ -1,14 +1,14 @@
 // Antialiased scan conversion: polygon sets become coverage spans.
 //
 // Coordinates are continuous device pixels: pixel (x, y) is the unit square
-// from (x, y) to (x + 1, y + 1). A pixel row, or a quarter of one, that no
-// edge starts or ends in and no two edges cross in gets its exact area: the
-// rule pairs the same edges all the way down, and each pixel takes the
-// trapezoids between them. The rest is sampled on kSubRows sub-rows per
-// pixel row, through their centres; on
-// every sub-row the fill rule is applied exactly to the edges' crossings, so
-// overlaps, holes and self-intersections are right under both rules, and the
-// covered runs are summed with their ends exact to 1/256 pixel.
+// from (x, y) to (x + 1, y + 1). Each pixel row is divided into kSubRows
+// sub-rows. A run of sub-rows that no edge starts or ends in and no two edges
+// cross in is taken whole, by exact area: the rule pairs the same edges all
+// the way down, and each pixel takes the trapezoids between them. Any other
+// sub-row is sampled through its centre, the fill rule applied exactly to the
+// edges' crossings and the covered runs summed with their ends exact to 1/256
+// pixel. So overlaps, holes and self-intersections are right under both
+// rules.
 //
 // Edges are stepped in double precision and every position is held to the
 // clip before it becomes an integer, so coordinates anywhere in the 32-bit
