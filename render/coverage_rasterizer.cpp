@@ -76,14 +76,22 @@ void CoverageRasterizer::AddRun(double x0, double x1) {
 void CoverageRasterizer::AddArea(double xa, double xb, int32_t weight) {
   const double a = std::min(xa, xb) - clip_.left, b = std::max(xa, xb) - clip_.left;
   const int64_t c0 = int64_t(a), c1 = int64_t(b);
+  auto rounded = [](double v) { return int32_t(v >= 0 ? v + 0.5 : v - 0.5); };
   int32_t before = 0;
-  for (int64_t c = c0; c <= c1; ++c) {
-    const double u = double(c) + 1.0;
-    const double part = a == b ? std::clamp(u - a, 0.0, 1.0) : MeanBeyond(u, a, b) - MeanBeyond(u - 1.0, a, b);
-    const double scaled = weight * part;
-    const int32_t upTo = int32_t(scaled >= 0 ? scaled + 0.5 : scaled - 0.5);
-    cells_[size_t(c)] += upTo - before;
-    before = upTo;
+  if (c0 == c1) {
+    // Within one column: right of the edge lies the column's end less the
+    // edge's mean position.
+    before = rounded(weight * (double(c0) + 1.0 - (a + b) * 0.5));
+    cells_[size_t(c0)] += before;
+  } else {
+    double meanBefore = MeanBeyond(double(c0), a, b);
+    for (int64_t c = c0; c <= c1; ++c) {
+      const double mean = MeanBeyond(double(c) + 1.0, a, b);
+      const int32_t upTo = rounded(weight * (mean - meanBefore));
+      cells_[size_t(c)] += upTo - before;
+      before = upTo;
+      meanBefore = mean;
+    }
   }
   cells_[size_t(c1) + 1] += weight - before;
   touchedLo_ = std::min(touchedLo_, c0);
