@@ -28,7 +28,7 @@ const char kUsage[] =
     "  --page N          the page to export (1-based, default 1)\n"
     "  --all-pages       every page to its own numbered file: OUT-1.svg, OUT-2.svg, ...\n"
     "  --size PX         longest side of a picture written or read, in pixels\n"
-    "  --antialias       smooth an exported picture\n"
+    "  --antialias       draw an exported picture antialiased\n"
     "  --info IN         print the pages and shapes of IN as one JSON object\n"
     "  --help            show this text\n"
     "  --version         show the program version\n";
@@ -69,7 +69,8 @@ bool CheckExtension(const std::string& path, bool forExport) {
 // A picture read becomes a drawing holding one image shape; a picture written
 // is the page as the bitmap exporter renders it. --size sets the longer side
 // of either (otherwise a written picture is the content at screen size within
-// 640 pixels, a read one at most 220), --antialias smooths a written one.
+// 640 pixels, a read one at most 220), --antialias draws a written one
+// antialiased.
 
 struct PictureOptions {
   int size = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace zel {
 
@@ -19,8 +20,14 @@ void BlendCoverageSpans(DibImage& bitmap, const std::vector<CoverageSpan>& spans
     const uint64_t row = bitmap.RowOffsetFromTop(s.y);
     const unsigned k = s.coverage;
     if (!dotted && k == 255) {
-      // Covered whole: a plain run of the colour.
-      for (uint8_t *p = bits + row + 3 * uint64_t(x0), *end = p + 3 * uint64_t(x1 - x0); p < end; p += 3) {
+      // Covered whole: a plain run of the colour, four pixels (three words)
+      // at a time.
+      uint8_t* p = bits + row + 3 * uint64_t(x0);
+      int n = x1 - x0;
+      const uint8_t block[12] = {uint8_t(b), uint8_t(g), uint8_t(r), uint8_t(b), uint8_t(g), uint8_t(r),
+                                 uint8_t(b), uint8_t(g), uint8_t(r), uint8_t(b), uint8_t(g), uint8_t(r)};
+      for (; n >= 4; n -= 4, p += 12) std::memcpy(p, block, 12);
+      for (; n > 0; --n, p += 3) {
         p[0] = uint8_t(b);
         p[1] = uint8_t(g);
         p[2] = uint8_t(r);

@@ -76,32 +76,41 @@ void CoverageRasterizer::AddRun(double x0, double x1) {
 void CoverageRasterizer::AddArea(double xa, double xb, int32_t weight) {
   const double a = std::min(xa, xb) - clip_.left, b = std::max(xa, xb) - clip_.left;
   const int64_t c0 = int64_t(a), c1 = int64_t(b);
+  auto rounded = [](double v) { return int32_t(v >= 0 ? v + 0.5 : v - 0.5); };
   int32_t before = 0;
-  for (int64_t c = c0; c <= c1; ++c) {
-    const double u = double(c) + 1.0;
-    const double part = a == b ? std::clamp(u - a, 0.0, 1.0) : MeanBeyond(u, a, b) - MeanBeyond(u - 1.0, a, b);
-    const int32_t upTo = int32_t(std::lround(weight * part));
-    cells_[size_t(c)] += upTo - before;
-    before = upTo;
+  if (c0 == c1) {
+    // Within one column: right of the edge lies the column's end less the
+    // edge's mean position.
+    before = rounded(weight * (double(c0) + 1.0 - (a + b) * 0.5));
+    cells_[size_t(c0)] += before;
+  } else {
+    double meanBefore = MeanBeyond(double(c0), a, b);
+    for (int64_t c = c0; c <= c1; ++c) {
+      const double mean = MeanBeyond(double(c) + 1.0, a, b);
+      const int32_t upTo = rounded(weight * (mean - meanBefore));
+      cells_[size_t(c)] += upTo - before;
+      before = upTo;
+      meanBefore = mean;
+    }
   }
   cells_[size_t(c1) + 1] += weight - before;
   touchedLo_ = std::min(touchedLo_, c0);
   touchedHi_ = std::max(touchedHi_, c1 + 1);
 }
 
-// A whole pixel row in one step when that is exact: no edge starts or ends
-// inside it, no two cross in it and none leaves the clip sideways. Then the
-// rule pairs the same edges all the way down, and each pixel's coverage is
-// the area between them. False, with nothing added, otherwise.
-bool CoverageRasterizer::WholeRow(int64_t row, bool evenOdd) {
-  const int64_t top = row * kS, bottom = top + kS;
-  if (next_ < edges_.size() && edges_[next_].first < bottom) return false;
+// Sub-rows first .. first + count - 1 in one step when that is exact: no
+// edge starts or ends among them, no two cross and none leaves the clip
+// sideways. Then the rule pairs the same edges all the way down, and each
+// pixel takes the area between them. False, with nothing added, otherwise.
+bool CoverageRasterizer::TakeWhole(int64_t first, int count, bool evenOdd) {
+  const int64_t end = first + count;
+  if (next_ < edges_.size() && edges_[next_].first < end) return false;
   const double left = clip_.left, right = clip_.right;
   double lastTop = -HUGE_VAL, lastBottom = -HUGE_VAL;
   for (const Edge& e : active_) {
-    if (e.first > top || e.end < bottom) return false;
+    if (e.first > first || e.end < end) return false;
     // e.x lies at the centre of the first sub-row, half a sub-row down.
-    const double xTop = e.x - 0.5 * e.dxdy, xBottom = xTop + kS * e.dxdy;
+    const double xTop = e.x - 0.5 * e.dxdy, xBottom = xTop + count * e.dxdy;
     if (xTop < lastTop || xBottom < lastBottom) return false;  // a crossing
     const double lo = std::min(xTop, xBottom), hi = std::max(xTop, xBottom);
     if ((lo < left && hi > left) || (lo < right && hi > right)) return false;
@@ -113,8 +122,8 @@ bool CoverageRasterizer::WholeRow(int64_t row, bool evenOdd) {
     const int before = winding;
     winding = evenOdd ? (winding ^ 1) : winding + e.dir;
     if ((before == 0) == (winding == 0)) continue;
-    const int32_t w = before == 0 ? kFullCover : -kFullCover;
-    const double xTop = e.x - 0.5 * e.dxdy, xBottom = xTop + kS * e.dxdy;
+    const int32_t w = (before == 0 ? 256 : -256) * count;
+    const double xTop = e.x - 0.5 * e.dxdy, xBottom = xTop + count * e.dxdy;
     if (std::max(xTop, xBottom) <= left) {
       // Wholly left of the clip: every column of the clip lies right of it.
       cells_[0] += w;
@@ -127,7 +136,7 @@ bool CoverageRasterizer::WholeRow(int64_t row, bool evenOdd) {
       touchedHi_ = std::max<int64_t>(touchedHi_, int64_t(clip_.right) - clip_.left);
     }
   }
-  for (Edge& e : active_) e.x += kS * e.dxdy;
+  for (Edge& e : active_) e.x += count * e.dxdy;
   return true;
 }
 
@@ -136,27 +145,24 @@ void CoverageRasterizer::FlushRow(int row, std::vector<CoverageSpan>& out) {
   const int64_t width = int64_t(clip_.right) - clip_.left;
   const int64_t last = std::min(touchedHi_, width - 1);
   int32_t acc = 0;
-  int runStart = 0, runLength = 0;
-  uint8_t runCover = 0;
-  auto emit = [&] {
-    if (runLength > 0 && runCover > 0) out.push_back({runStart, row, runLength, runCover});
-    runLength = 0;
-  };
-  for (int64_t i = touchedLo_; i <= last; ++i) {
+  for (int64_t i = touchedLo_; i <= last;) {
     acc += cells_[size_t(i)];
     cells_[size_t(i)] = 0;
+    // Up to the next change the coverage stays the same: one span.
+    int64_t j = i + 1;
+    while (j <= last && cells_[size_t(j)] == 0) ++j;
     const int32_t c = std::clamp(acc, 0, kFullCover);
     const uint8_t cover = uint8_t((c * 255 + kFullCover / 2) / kFullCover);
-    if (runLength > 0 && cover == runCover) {
-      ++runLength;
-      continue;
+    if (cover > 0) {
+      if (!out.empty() && out.back().y == row && out.back().coverage == cover &&
+          out.back().x + out.back().length == int(clip_.left + i)) {
+        out.back().length += int(j - i);
+      } else {
+        out.push_back({int(clip_.left + i), row, int(j - i), cover});
+      }
     }
-    emit();
-    runStart = int(clip_.left + i);
-    runLength = 1;
-    runCover = cover;
+    i = j;
   }
-  emit();
   for (int64_t i = last + 1; i <= touchedHi_ + 1 && i < int64_t(cells_.size()); ++i) cells_[size_t(i)] = 0;
   touchedLo_ = INT64_MAX;
   touchedHi_ = -1;
@@ -173,28 +179,46 @@ void CoverageRasterizer::Sweep(FillRule rule, std::vector<CoverageSpan>& out) {
   active_.clear();
   const bool evenOdd = rule == FillRule::kEvenOdd;
   next_ = 0;
+  int64_t firstEnd = INT64_MAX;  // the earliest end of an active edge
   int64_t row = FloorDiv(edges_[0].first, kS);
   while (next_ < edges_.size() || !active_.empty()) {
     if (active_.empty()) row = std::max(row, FloorDiv(edges_[next_].first, kS));
     for (int64_t j = row * kS; j < (row + 1) * kS; ++j) {
-      size_t keep = 0;
-      for (size_t i = 0; i < active_.size(); ++i) {
-        if (active_[i].end > j) active_[keep++] = active_[i];
+      if (j >= firstEnd) {
+        // Some edge has ended: drop those, and find the next to end.
+        size_t keep = 0;
+        firstEnd = INT64_MAX;
+        for (size_t i = 0; i < active_.size(); ++i) {
+          if (active_[i].end <= j) continue;
+          firstEnd = std::min(firstEnd, active_[i].end);
+          active_[keep++] = active_[i];
+        }
+        active_.resize(keep);
       }
-      active_.resize(keep);
-      while (next_ < edges_.size() && edges_[next_].first <= j) active_.push_back(edges_[next_++]);
+      while (next_ < edges_.size() && edges_[next_].first <= j) {
+        firstEnd = std::min(firstEnd, edges_[next_].end);
+        active_.push_back(edges_[next_++]);
+      }
       if (active_.empty()) continue;
       // Insertion sort: the order changes little from one sub-row to the next.
       for (size_t i = 1; i < active_.size(); ++i) {
+        if (!(active_[i - 1].x > active_[i].x)) continue;
         Edge e = active_[i];
         size_t k = i;
         for (; k > 0 && active_[k - 1].x > e.x; --k) active_[k] = active_[k - 1];
         active_[k] = e;
       }
-      if (j == row * kS && WholeRow(row, evenOdd)) break;
+      // The sub-rows up to the next edge's start or end, within this row, at
+      // once where that is exact.
+      int64_t stop = std::min(firstEnd, (row + 1) * kS);
+      if (next_ < edges_.size()) stop = std::min(stop, edges_[next_].first);
+      if (stop - j >= 2 && TakeWhole(j, int(stop - j), evenOdd)) {
+        j = stop - 1;
+        continue;
+      }
       int winding = 0;
       double start = 0.0;
-      for (const Edge& e : active_) {
+      for (Edge& e : active_) {
         const int before = winding;
         winding = evenOdd ? (winding ^ 1) : winding + e.dir;
         if (before == 0 && winding != 0) {
@@ -202,8 +226,8 @@ void CoverageRasterizer::Sweep(FillRule rule, std::vector<CoverageSpan>& out) {
         } else if (before != 0 && winding == 0) {
           AddRun(start, e.x);
         }
+        e.x += e.dxdy;
       }
-      for (Edge& e : active_) e.x += e.dxdy;
     }
     FlushRow(int(row), out);
     ++row;

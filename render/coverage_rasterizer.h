@@ -1,13 +1,14 @@
 // Antialiased scan conversion: polygon sets become coverage spans.
 //
 // Coordinates are continuous device pixels: pixel (x, y) is the unit square
-// from (x, y) to (x + 1, y + 1). A pixel row that no edge starts or ends in
-// and no two edges cross in gets its exact area: the rule pairs the same
-// edges all the way down, and each pixel takes the trapezoids between them.
-// Any other row is sampled on kSubRows sub-rows through their centres; on
-// every sub-row the fill rule is applied exactly to the edges' crossings, so
-// overlaps, holes and self-intersections are right under both rules, and the
-// covered runs are summed with their ends exact to 1/256 pixel.
+// from (x, y) to (x + 1, y + 1). Each pixel row is divided into kSubRows
+// sub-rows. A run of sub-rows that no edge starts or ends in and no two edges
+// cross in is taken whole, by exact area: the rule pairs the same edges all
+// the way down, and each pixel takes the trapezoids between them. Any other
+// sub-row is sampled through its centre, the fill rule applied exactly to the
+// edges' crossings and the covered runs summed with their ends exact to 1/256
+// pixel. So overlaps, holes and self-intersections are right under both
+// rules.
 //
 // Edges are stepped in double precision and every position is held to the
 // clip before it becomes an integer, so coordinates anywhere in the 32-bit
@@ -56,7 +57,7 @@ class CoverageRasterizer {
 
   void AddRun(double x0, double x1);
   void AddArea(double xa, double xb, int32_t weight);
-  bool WholeRow(int64_t row, bool evenOdd);
+  bool TakeWhole(int64_t first, int count, bool evenOdd);
   void FlushRow(int row, std::vector<CoverageSpan>& out);
 
   IntRect clip_;

@@ -32,6 +32,11 @@ Dashes DashesOf(int penStyle) {
   }
 }
 
+// How far (in pixels) a left-out point may lie from the outline drawn, and
+// how many points in a row may be left out.
+constexpr double kReduceTolerance = 0.1;
+constexpr size_t kMaxReduced = 64;
+
 // Pens below this many pixels are adjusted to the pixel grid.
 constexpr double kStrokeAdjustLimit = 2.5;
 
@@ -87,14 +92,39 @@ void SmoothShapeRenderer::Write(FillRule rule, ColorRef colour, bool dotted) {
   if (DibImage* bitmap = dc_.bitmap()) BlendCoverageSpans(*bitmap, spans_, colour, dotted);
 }
 
+// The flattened cache holds a point every pixel or less; most add nothing a
+// pixel can show. A point is left out while every point left out since the
+// last one kept stays within kReduceTolerance of the chord from that point
+// to the new one, so the outline moves by no more than that.
+void SmoothShapeRenderer::AddReduced(PointD p, size_t contourStart) {
+  if (points_.size() - contourStart >= 2) {
+    const PointD a = points_[points_.size() - 2];
+    const double dx = p.x - a.x, dy = p.y - a.y, len = std::sqrt(dx * dx + dy * dy);
+    pending_.push_back(points_.back());
+    bool close = len > 0 && pending_.size() <= kMaxReduced;
+    for (size_t i = 0; close && i < pending_.size(); ++i) {
+      const double ux = pending_[i].x - a.x, uy = pending_[i].y - a.y, along = ux * dx + uy * dy;
+      close = std::fabs(ux * dy - uy * dx) <= kReduceTolerance * len && along >= 0 && along <= len * len;
+    }
+    if (close) {
+      points_.back() = p;  // the previous point's place is taken by p
+      return;
+    }
+    pending_.clear();
+  }
+  points_.push_back(p);
+}
+
 void SmoothShapeRenderer::DrawPath(const Shape& shape, const PathContent& path) {
   if (!dc_.bitmap() || dc_.width() == 0) return;
   points_.clear();
   counts_.clear();
   for (const PolyPoints& contour : path.flattened) {
     if (contour.size() < 2) continue;
-    for (const PointF& p : contour) points_.push_back(ToDevice(p));
-    counts_.push_back(contour.size());
+    const size_t start = points_.size();
+    pending_.clear();
+    for (const PointF& p : contour) AddReduced(ToDevice(p), start);
+    counts_.push_back(points_.size() - start);
   }
   if (counts_.empty()) return;
   if (path.brushStyle != kBrushNull) {

@@ -35,6 +35,7 @@ class SmoothShapeRenderer {
 
  private:
   PointD ToDevice(PointF p) const;
+  void AddReduced(PointD p, size_t contourStart);
   void Outline(const PathContent& path, bool closed);
   void Write(FillRule rule, ColorRef colour, bool dotted);
 
@@ -47,6 +48,7 @@ class SmoothShapeRenderer {
   std::vector<size_t> counts_;
   std::vector<PointD> dash_;
   std::vector<PointD> adjusted_;
+  std::vector<PointD> pending_;  // points left out since the last one kept
   std::vector<CoverageSpan> spans_;
 };
 

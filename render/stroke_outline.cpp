@@ -27,6 +27,24 @@ double Dot(PointD a, PointD b) { return a.x * b.x + a.y * b.y; }
 
 }  // namespace
 
+// Adds a point to the contour, leaving out a repeat of the last one.
+void StrokeOutliner::Emit(PointD p) {
+  if (skipNext_) {
+    skipNext_ = false;  // a corner cut short by an inner join stands for it
+    return;
+  }
+  if (contour_.empty() || p.x != contour_.back().x || p.y != contour_.back().y) contour_.push_back(p);
+}
+
+// Ends a contour: a corner cut short at its start (the join at the first
+// point, traced last) also replaces the first point.
+void StrokeOutliner::Close(CoverageRasterizer& r) {
+  if (skipNext_ && !contour_.empty()) contour_.front() = contour_.back();
+  skipNext_ = false;
+  r.AddPolygon(contour_.data(), contour_.size());
+  contour_.clear();
+}
+
 // Every arc turns the same way (a negative sweep), as every piece of the
 // outline must wind the same way. Adds the points after centre + from, up
 // to centre + to exactly, so that neighbours meet without a seam.
@@ -37,9 +55,9 @@ void StrokeOutliner::Arc(PointD centre, PointD from, PointD to, double sweep) {
   PointD v = from;
   for (size_t k = 1; k < steps; ++k) {
     v = {v.x * c - v.y * s, v.x * s + v.y * c};
-    contour_.push_back(Plus(centre, v));
+    Emit(Plus(centre, v));
   }
-  contour_.push_back(Plus(centre, to));
+  Emit(Plus(centre, to));
 }
 
 // The join at path_[vertex] between segments before and after (in path
@@ -54,11 +72,24 @@ void StrokeOutliner::Join(size_t vertex, size_t before, size_t after, bool leftS
   const bool leftOuter = cross < 0 || (cross == 0 && dot < 0);
   if (leftSide && leftOuter) {
     Arc(p, n1, n2, cross == 0 ? -kPi : std::atan2(cross, dot));
-  } else if (!leftSide && !leftOuter) {
-    Arc(p, PointD{-n2.x, -n2.y}, PointD{-n1.x, -n1.y}, -std::atan2(cross, dot));
-  } else {
-    contour_.push_back(p);  // the inner side passes through the corner
+    return;
   }
+  if (!leftSide && !leftOuter) {
+    Arc(p, PointD{-n2.x, -n2.y}, PointD{-n1.x, -n1.y}, -std::atan2(cross, dot));
+    return;
+  }
+  // The inner side. Where both segments are long enough, the two offset
+  // lines meet within their first and last halves: the boundary turns at
+  // that point instead of the segments' own ends. Otherwise it passes
+  // through the corner, which the two segments' bands both cover.
+  const double along = radius_ * std::fabs(cross) / (radius_ * radius_ + dot);  // r tan(turn / 2)
+  if (dot > -radius_ * radius_ && along <= 0.5 * lengths_[before] && along <= 0.5 * lengths_[after]) {
+    const double k = (leftSide ? 1.0 : -1.0) / (1.0 + dot / (radius_ * radius_));
+    if (!contour_.empty()) contour_.back() = {p.x + (n1.x + n2.x) * k, p.y + (n1.y + n2.y) * k};
+    skipNext_ = true;
+    return;
+  }
+  Emit(p);
 }
 
 void StrokeOutliner::Add(CoverageRasterizer& r, const PointD* points, size_t count, bool closed, double width) {
@@ -73,9 +104,10 @@ void StrokeOutliner::Add(CoverageRasterizer& r, const PointD* points, size_t cou
     path_.pop_back();
   const size_t n = path_.size();
   contour_.clear();
+  skipNext_ = false;
   if (n == 1) {
     const PointD start{radius_, 0.0};
-    contour_.push_back(Plus(path_[0], start));
+    Emit(Plus(path_[0], start));
     Arc(path_[0], start, start, -2 * kPi);
     r.AddPolygon(contour_.data(), contour_.size());
     return;
@@ -83,41 +115,42 @@ void StrokeOutliner::Add(CoverageRasterizer& r, const PointD* points, size_t cou
   closed = closed && n > 2;
   const size_t segments = closed ? n : n - 1;
   normals_.resize(segments);
+  lengths_.resize(segments);
   for (size_t i = 0; i < segments; ++i) {
     const PointD d = Minus(path_[(i + 1) % n], path_[i]);
     const double len = std::hypot(d.x, d.y);
     normals_[i] = {-d.y / len * radius_, d.x / len * radius_};
+    lengths_[i] = len;
   }
   if (closed) {
     for (size_t i = 0; i < n; ++i) {
-      contour_.push_back(Plus(path_[i], normals_[i]));
-      contour_.push_back(Plus(path_[(i + 1) % n], normals_[i]));
+      Emit(Plus(path_[i], normals_[i]));
+      Emit(Plus(path_[(i + 1) % n], normals_[i]));
       Join((i + 1) % n, i, (i + 1) % n, true);
     }
-    r.AddPolygon(contour_.data(), contour_.size());
-    contour_.clear();
+    Close(r);
     for (size_t i = n; i-- > 0;) {
-      contour_.push_back(Minus(path_[(i + 1) % n], normals_[i]));
-      contour_.push_back(Minus(path_[i], normals_[i]));
+      Emit(Minus(path_[(i + 1) % n], normals_[i]));
+      Emit(Minus(path_[i], normals_[i]));
       Join(i, (i + n - 1) % n, i, false);
     }
-    r.AddPolygon(contour_.data(), contour_.size());
+    Close(r);
     return;
   }
   for (size_t i = 0; i < segments; ++i) {
-    contour_.push_back(Plus(path_[i], normals_[i]));
-    contour_.push_back(Plus(path_[i + 1], normals_[i]));
+    Emit(Plus(path_[i], normals_[i]));
+    Emit(Plus(path_[i + 1], normals_[i]));
     if (i + 1 < segments) Join(i + 1, i, i + 1, true);
   }
   const PointD nl = normals_[segments - 1], n0 = normals_[0];
   Arc(path_[n - 1], nl, PointD{-nl.x, -nl.y}, -kPi);  // the cap at the end
   for (size_t i = segments; i-- > 0;) {
-    contour_.push_back(Minus(path_[i + 1], normals_[i]));
-    contour_.push_back(Minus(path_[i], normals_[i]));
+    Emit(Minus(path_[i + 1], normals_[i]));
+    Emit(Minus(path_[i], normals_[i]));
     if (i > 0) Join(i, i - 1, i, false);
   }
   Arc(path_[0], PointD{-n0.x, -n0.y}, n0, -kPi);  // the cap at the start
-  r.AddPolygon(contour_.data(), contour_.size());
+  Close(r);
 }
 
 }  // namespace zel

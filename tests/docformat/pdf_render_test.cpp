@@ -30,6 +30,7 @@
 
 #include "model/viewport.h"
 #include "pdf_test_util.h"
+#include "ppm_picture.h"
 #include "platform/utf16.h"
 #include "render/shape_renderer.h"
 #include "render/surface.h"
@@ -43,38 +44,6 @@ constexpr int kDpi = 254;
 constexpr int kRadius = 2;
 constexpr int kColorTolerance = 48;
 constexpr size_t kMaxCluster = 150;
-
-struct Rgb {
-  int w = 0, h = 0;
-  std::vector<uint8_t> px;  // rows from the top, red, green, blue
-  const uint8_t* at(int x, int y) const { return &px[(size_t(y) * size_t(w) + size_t(x)) * 3]; }
-};
-
-bool ReadPpm(const std::string& path, Rgb* out) {
-  const std::string bytes = ReadFileBytes(path);
-  size_t pos = 0;
-  auto token = [&]() {
-    while (pos < bytes.size() && (isspace(static_cast<unsigned char>(bytes[pos])) || bytes[pos] == '#')) {
-      if (bytes[pos] == '#') {
-        while (pos < bytes.size() && bytes[pos] != '\n') ++pos;
-      } else {
-        ++pos;
-      }
-    }
-    const size_t start = pos;
-    while (pos < bytes.size() && !isspace(static_cast<unsigned char>(bytes[pos]))) ++pos;
-    return bytes.substr(start, pos - start);
-  };
-  if (token() != "P6") return false;
-  out->w = std::stoi(token());
-  out->h = std::stoi(token());
-  if (token() != "255") return false;
-  ++pos;
-  const size_t n = size_t(out->w) * size_t(out->h) * 3;
-  if (bytes.size() < pos + n) return false;
-  out->px.assign(bytes.begin() + long(pos), bytes.begin() + long(pos + n));
-  return true;
-}
 
 bool Pdftoppm(const std::string& pdf, int page, const std::string& prefix, Rgb* out) {
   const CommandResult r = RunCommand("pdftoppm -r " + std::to_string(kDpi) + " -aa yes -aaVector no -f " +
@@ -93,20 +62,7 @@ Rgb Render(const Drawing& d, int page, int w, int h) {
   Viewport vp(float(kDpi) / 254.0f);
   vp.setOrigin(-d.GetPageSize().width / 2, -d.GetPageSize().height / 2, 0, 0);
   RenderPage(d, dc, vp, IntRect{0, 0, w, h}, page);
-  Rgb out;
-  out.w = w;
-  out.h = h;
-  out.px.resize(size_t(w) * size_t(h) * 3);
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* row = dib.bits.data() + dib.RowOffsetFromTop(y);
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = &out.px[(size_t(y) * size_t(w) + size_t(x)) * 3];
-      p[0] = row[3 * x + 2];
-      p[1] = row[3 * x + 1];
-      p[2] = row[3 * x];
-    }
-  }
-  return out;
+  return RgbOf(dib);
 }
 
 // Pixels of a without a close match in b, marked in `unmatched`.
@@ -182,29 +138,6 @@ Verdict Compare(const Rgb& a, const Rgb& b) {
     }
   }
   return v;
-}
-
-void WritePpm(const std::string& path, const Rgb& image) {
-  std::string bytes = "P6\n" + std::to_string(image.w) + " " + std::to_string(image.h) + "\n255\n";
-  bytes.append(image.px.begin(), image.px.end());
-  WriteFileBytes(path, bytes);
-}
-
-// With ZEL_RENDER_DUMP set to a folder, both pictures of every compared page
-// are written there for a look.
-void Dump(const std::string& name, const Rgb& poppler, const Rgb& ours, const std::vector<uint8_t>& mask) {
-  const char* folder = std::getenv("ZEL_RENDER_DUMP");
-  if (!folder) return;
-  WritePpm(std::string(folder) + "/" + name + "-poppler.ppm", poppler);
-  WritePpm(std::string(folder) + "/" + name + "-ours.ppm", ours);
-  Rgb marked = ours;
-  for (size_t i = 0; i < mask.size() && i * 3 < marked.px.size(); ++i) {
-    if (mask[i]) {
-      marked.px[3 * i] = 255;
-      marked.px[3 * i + 1] = marked.px[3 * i + 2] = 0;
-    }
-  }
-  WritePpm(std::string(folder) + "/" + name + "-unmatched.ppm", marked);
 }
 
 // The file shows the dotted brush as a solid fill: PDF has no such brush.

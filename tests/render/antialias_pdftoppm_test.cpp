@@ -31,6 +31,7 @@
 #include "platform/utf16.h"
 #include "render/page_bitmap.h"
 #include "tests/docformat/pdf_test_util.h"
+#include "tests/docformat/ppm_picture.h"
 
 namespace zel {
 namespace {
@@ -41,23 +42,6 @@ constexpr int kDpi = 96;
 constexpr int kPixelTolerance = 64;
 constexpr int kRadius = 1;
 constexpr size_t kMaxUnmatched = 600;  // pixels of a page
-
-struct Rgb {
-  int w = 0, h = 0;
-  std::vector<uint8_t> px;  // rows from the top: red, green, blue
-  const uint8_t* at(int x, int y) const { return &px[(size_t(y) * size_t(w) + size_t(x)) * 3]; }
-};
-
-bool ReadPpm(const std::string& path, Rgb* out) {
-  const std::string bytes = ReadFileBytes(path);
-  int maxValue = 0, consumed = 0;
-  if (std::sscanf(bytes.c_str(), "P6 %d %d %d%n", &out->w, &out->h, &maxValue, &consumed) != 3 || maxValue != 255)
-    return false;
-  const size_t start = size_t(consumed) + 1, n = size_t(out->w) * size_t(out->h) * 3;
-  if (bytes.size() < start + n) return false;
-  out->px.assign(bytes.begin() + long(start), bytes.begin() + long(start + n));
-  return true;
-}
 
 Rgb Pdftoppm(const std::string& pdf, int page, const std::string& prefix) {
   const CommandResult r = RunCommand("pdftoppm -r " + std::to_string(kDpi) + " -aa yes -aaVector yes -f " +
@@ -75,15 +59,7 @@ Rgb Ours(const Drawing& d, int page, int w, int h) {
   Viewport vp(float(kDpi) / 254.0f);
   vp.setOrigin(-d.GetPageSize().width / 2, -d.GetPageSize().height / 2, 0, 0);
   std::unique_ptr<DibImage> dib = RenderPageThrough(d, w, h, true, page, vp, IntRect{0, 0, w, h});
-  Rgb out;
-  if (!dib) return out;
-  out.w = w;
-  out.h = h;
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* row = dib->bits.data() + dib->RowOffsetFromTop(y);
-    for (int x = 0; x < w; ++x) out.px.insert(out.px.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
-  }
-  return out;
+  return dib ? RgbOf(*dib) : Rgb{};
 }
 
 struct Verdict {
@@ -127,26 +103,6 @@ Verdict Compare(const Rgb& a, const Rgb& b) {
   }
   v.share = double(v.unmatched) / (double(a.w) * a.h);
   return v;
-}
-
-void WritePpm(const std::string& path, const Rgb& image) {
-  std::string bytes = "P6\n" + std::to_string(image.w) + " " + std::to_string(image.h) + "\n255\n";
-  bytes.append(image.px.begin(), image.px.end());
-  WriteFileBytes(path, bytes);
-}
-
-// With ZEL_RENDER_DUMP set to a folder, both pictures of every compared page
-// are written there for a look.
-void Dump(const std::string& name, const Rgb& theirs, const Rgb& ours, const std::vector<uint8_t>& mask) {
-  const char* folder = std::getenv("ZEL_RENDER_DUMP");
-  if (!folder) return;
-  WritePpm(std::string(folder) + "/" + name + "-pdftoppm.ppm", theirs);
-  WritePpm(std::string(folder) + "/" + name + "-ours.ppm", ours);
-  Rgb marked = ours;
-  for (size_t i = 0; i < mask.size(); ++i) {
-    if (mask[i]) marked.px[3 * i] = 255, marked.px[3 * i + 1] = marked.px[3 * i + 2] = 0;
-  }
-  WritePpm(std::string(folder) + "/" + name + "-unmatched.ppm", marked);
 }
 
 // The example as both programs are asked to draw it: text and pictures left

@@ -3,6 +3,7 @@
 // export drawing with them instead of smoothing afterwards.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "model/drawing.h"
@@ -53,6 +54,36 @@ TEST(SmoothRender, FillCoverageAtFractionalEdges) {
   EXPECT_EQ(c.Red(5, 2), 255);
   EXPECT_EQ(c.Red(2, 0), 255);
   EXPECT_EQ(c.Red(2, 3), 255);
+}
+
+// The flattened cache holds far more points than a pixel shows; those the
+// renderer leaves out move the outline by at most 0.1 pixel, so every pixel of
+// a disc stays within 26 levels of its true area (plus the reference's own
+// 16 x 16 sampling), and the mean far closer.
+TEST(SmoothRender, LeftOutPointsKeepTheTrueOutline) {
+  Canvas c(24, 24);
+  auto disc = MakeEllipse({2.5f, 21.5f, 2.5f, 21.5f});
+  disc->fillColor = 0x000000;
+  disc->path()->penStyle = kPenNull;
+  disc->UpdateBounds();
+  SmoothShapeRenderer r(c.dc, c.vp);
+  r.DrawShape(*disc);
+  double total = 0;
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 24; ++x) {
+      int inside = 0;
+      for (int sy = 0; sy < 16; ++sy) {
+        for (int sx = 0; sx < 16; ++sx) {
+          const double dx = x + (sx + 0.5) / 16 - 12, dy = y + (sy + 0.5) / 16 - 12;
+          inside += dx * dx + dy * dy <= 9.5 * 9.5;
+        }
+      }
+      const int expected = 255 - (inside * 255 + 128) / 256, got = c.Red(x, y);
+      EXPECT_NEAR(got, expected, 34) << x << "," << y;
+      total += std::abs(got - expected);
+    }
+  }
+  EXPECT_LT(total / (24 * 24), 1.5);
 }
 
 TEST(SmoothRender, DottedFillWritesOnlyTheDotPattern) {
