@@ -117,8 +117,10 @@ class Lexer {
   }
   std::string String();
 
+  static constexpr int kMaxArrayDepth = 32;
   std::string_view s_;
   size_t i_ = 0;
+  int depth_ = 0;
 };
 
 std::string Lexer::String() {
@@ -188,6 +190,10 @@ bool Lexer::Next(Operand* out, std::string* op) {
   if (ch == '[') {
     ++i_;
     out->kind = Operand::kArray;
+    // Arrays inside arrays are flattened; a file nesting them without end
+    // must not exhaust the stack.
+    if (depth_ >= kMaxArrayDepth) return true;
+    ++depth_;
     Operand item;
     std::string inner;
     while (true) {
@@ -200,6 +206,7 @@ bool Lexer::Next(Operand* out, std::string* op) {
       if (!Next(&item, &inner)) continue;  // stray operators inside arrays are dropped
       if (item.kind != Operand::kArray && out->items.size() < 100000) out->items.push_back(item);
     }
+    --depth_;
     return true;
   }
   if (ch == '/') {

@@ -4,6 +4,7 @@
 // have their first page's content interpreted instead.
 #include "interchange/ai/ai_reader.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "docformat/flate.h"
@@ -43,6 +44,8 @@ bool IsObjectKeyword(std::string_view s, size_t at) {
 }
 
 void InflateStreams(std::string& buffer, ImportReport& report) {
+  // All streams together inflate to no more than this either.
+  uint64_t budget = kMaxInflatedTotal;
   size_t from = 0;
   while (true) {
     const size_t obj = buffer.find("obj", from);
@@ -65,11 +68,13 @@ void InflateStreams(std::string& buffer, ImportReport& report) {
       continue;
     }
     std::string text;
-    if (Inflate(std::string_view(buffer.data() + data, endAt - data), kMaxInflated, &text) != InflateResult::kOk) {
+    const uint64_t cap = std::min(kMaxInflated, budget);
+    if (Inflate(std::string_view(buffer.data() + data, endAt - data), cap, &text) != InflateResult::kOk) {
       report.Note("compressed stream that does not inflate", "offset " + std::to_string(data));
       from = endAt;
       continue;
     }
+    budget -= text.size();
     text += '\n';
     buffer.replace(data, endAt + 9 - data, text);
     from = data + text.size();

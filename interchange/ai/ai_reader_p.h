@@ -15,7 +15,8 @@ namespace zel::ai {
 using Lines = std::vector<std::string_view>;
 
 // Readers cap what a hostile file can make them allocate.
-inline constexpr uint64_t kMaxInflated = uint64_t(64) << 20;  // one stream
+inline constexpr uint64_t kMaxInflated = uint64_t(64) << 20;        // one stream
+inline constexpr uint64_t kMaxInflatedTotal = uint64_t(256) << 20;  // all of a file's
 inline constexpr uint64_t kMaxRasterPixels = uint64_t(10000) * 10000;
 
 // Small cursor helpers over one line.
