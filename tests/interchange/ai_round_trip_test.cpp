@@ -191,7 +191,7 @@ TEST(AiRoundTrip, PicturesKeepPixelsAndPlacement) {
     const DibImage original = s->image()->dib;
     d.Add(std::move(s));
     Drawing back;
-    RoundTrip(d, back);
+    RoundTrip(d, back, "Picture.Ai");  // the extension in any case
     ASSERT_EQ(back.Count(), 1);
     const ImageContent* image = back.GetShape(0)->image();
     ASSERT_NE(image, nullptr);

@@ -64,8 +64,6 @@ TEST(FileDispatchTest, MessagesOfTheFailures) {
        u"Enhanced Metafile export is not available in this version."},
       {"drawing.DXF", u"DXF import is not available in this version.", u"DXF export is not available in this version."},
       {"drawing.plt", u"HPGL import is not available in this version.", u"HPGL export is not available in this version."},
-      {"drawing.Ai", u"Adobe Illustrator import is not available in this version.",
-       u"Adobe Illustrator export is not available in this version."},
   };
   TempDir dir;
   for (const Case& c : cases) {
