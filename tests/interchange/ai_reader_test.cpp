@@ -221,6 +221,7 @@ TEST(AiReader, OperatorsItCannotRunAreReportedOnce) {
   ASSERT_EQ(report.Entries().size(), 2u);
   EXPECT_EQ(report.Entries()[0].what, "unknown operator 'exec'");
   EXPECT_EQ(report.Entries()[0].count, 2u);
+  EXPECT_EQ(report.Entries()[0].firstAt, "line 12");  // the file's own line number
 }
 
 std::string PdfWithContent(const std::string& content) {
