@@ -1,7 +1,9 @@
 // PDF-based files: the first page's content is interpreted with the subset
 // of PDF operators that drawing programs write for paths, colours and
 // simple text (re, m l c v y h, cm, q Q, W n, rg RG g G k K, painting,
-// BT Tf Td TD Tm T* Tj ' " TJ ET) and form XObjects; the rest is reported.
+// BT Tf Td TD Tm T* Tj ' " TJ ET), form XObjects, pictures and fill
+// opacity (laid over white); the rest is reported. Clipping, dashes and
+// shadings have no place in the drawing.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
