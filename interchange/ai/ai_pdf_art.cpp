@@ -162,7 +162,11 @@ void ContentReader::Show(const std::string& bytes) {
   }
   if (text.empty()) return;
   const Matrix m = tm_.Then(gs_.ctm);
-  const double size = gs_.fontSize * std::sqrt(m.c * m.c + m.d * m.d);
+  double size = std::fabs(gs_.fontSize) * std::sqrt(m.c * m.c + m.d * m.d);
+  if (!(size <= kMaxTextPoints)) {
+    report_.Note("text size out of range, limited");
+    size = kMaxTextPoints;
+  }
   const double degrees = std::atan2(m.b, m.a) * 57.29578;
   auto shape = std::make_unique<Shape>(KindText);
   TextContent& t = *shape->text();
@@ -183,7 +187,8 @@ void ContentReader::Show(const std::string& bytes) {
   drawing_.Add(std::move(shape));
   ++made;
   // Later runs of the same line start where this one ended.
-  const double advance = WidestLine(text, font.face, gs_.fontSize, font.style) / 3.52777;
+  const double advance =
+      WidestLine(text, font.face, std::min(std::fabs(gs_.fontSize), kMaxTextPoints), font.style) / 3.52777;
   tm_ = Matrix{1, 0, 0, 1, advance, 0}.Then(tm_);
 }
 
@@ -301,7 +306,7 @@ void ContentReader::Operator(const std::string& op, std::vector<Operand>& args, 
   } else if (op == "TL" && numbers(1)) {
     gs_.leading = num(0);
   } else if (op == "Tr" && numbers(1)) {
-    gs_.render = int(num(0));
+    gs_.render = num(0) == 3 ? 3 : 0;  // only invisible text matters here
   } else if (op == "T*" || op == "'" || op == "\"") {
     tlm_ = Matrix{1, 0, 0, 1, 0, -gs_.leading}.Then(tlm_);
     tm_ = tlm_;
@@ -402,7 +407,9 @@ bool ReadPdfArt(std::string_view file, Drawing& drawing, ImportReport& report, d
   if (contents[0] == '[') {
     // "N G R" triples inside the array.
     const std::vector<double> n = LineNumbers(std::string_view(contents).substr(1));
-    for (size_t k = 0; k + 1 < n.size(); k += 2) streams.push_back(int(n[k]));
+    for (size_t k = 0; k + 1 < n.size(); k += 2) {
+      if (n[k] >= 1 && n[k] < 1e9) streams.push_back(int(n[k]));
+    }
   } else {
     streams.push_back(PdfObjects::Reference(contents));
   }

@@ -18,6 +18,9 @@ using Lines = std::vector<std::string_view>;
 inline constexpr uint64_t kMaxInflated = uint64_t(64) << 20;        // one stream
 inline constexpr uint64_t kMaxInflatedTotal = uint64_t(256) << 20;  // all of a file's
 inline constexpr uint64_t kMaxRasterPixels = uint64_t(10000) * 10000;
+// Some converters write text sizes a thousand times too large; a text
+// metres high would hide the whole drawing.
+inline constexpr double kMaxTextPoints = 1000.0;
 
 // Small cursor helpers over one line.
 // The blank-separated numbers of a line, in order; tokens that are not
