@@ -46,7 +46,6 @@ bool EndsWith(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
-std::string LineWhere(size_t index) { return "line " + std::to_string(index + 1); }
 
 namespace {
 

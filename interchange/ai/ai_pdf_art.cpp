@@ -1,13 +1,17 @@
 // PDF-based files: the first page's content is interpreted with the subset
 // of PDF operators that drawing programs write for paths, colours and
 // simple text (re, m l c v y h, cm, q Q, W n, rg RG g G k K, painting,
-// BT Tf Td TD Tm T* Tj ' " TJ ET) and form XObjects; the rest is reported.
+// BT Tf Td TD Tm T* Tj ' " TJ ET), form XObjects, pictures and fill
+// opacity (laid over white); the rest is reported. Clipping, dashes and
+// shadings have no place in the drawing.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
 
+#include "interchange/ai/ai_pdf_font.h"
 #include "interchange/ai/ai_pdf_image.h"
+#include "interchange/ai/ai_pdf_lexer.h"
 #include "interchange/ai/ai_pdf_objects.h"
 #include "interchange/ai/ai_reader_p.h"
 #include "model/shape.h"
@@ -27,20 +31,6 @@ struct Matrix {
   }
 };
 
-struct Operand {
-  enum Kind { kNumber, kName, kString, kArray } kind = kNumber;
-  double number = 0;
-  std::string text;              // name without "/", or string bytes
-  std::vector<Operand> items;    // array elements (numbers and strings)
-};
-
-struct FontInfo {
-  std::u16string face = u"Tahoma";
-  uint32_t style = 0;
-  bool twoByte = false;
-  std::map<uint32_t, std::u16string> toUnicode;
-};
-
 struct GraphicsState {
   Matrix ctm;
   ColorRef fill = 0, stroke = 0;
@@ -57,172 +47,6 @@ ColorRef OverWhite(ColorRef c, double alpha) {
   if (alpha >= 1) return c;
   const auto blend = [&](int v) { return int(v * alpha + (1 - alpha) * 255); };
   return MakeColor(blend(RedOf(c)), blend(GreenOf(c)), blend(BlueOf(c)));
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string HexBytes(std::string_view hex) {
-  std::string out;
-  int high = -1;
-  for (char ch : hex) {
-    const int v = HexValue(ch);
-    if (v < 0) continue;
-    if (high < 0) {
-      high = v;
-    } else {
-      out += char(high * 16 + v);
-      high = -1;
-    }
-  }
-  if (high >= 0) out += char(high * 16);
-  return out;
-}
-
-bool IsWhite(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t' || c == '\f' || c == '\0'; }
-bool IsDelim(char c) {
-  return IsWhite(c) || c == '/' || c == '[' || c == ']' || c == '(' || c == ')' || c == '<' || c == '>' ||
-         c == '{' || c == '}' || c == '%';
-}
-
-// Tokens of a content stream, one at a time.
-class Lexer {
- public:
-  explicit Lexer(std::string_view s) : s_(s) {}
-  bool AtEnd() {
-    SkipWhite();
-    return i_ >= s_.size();
-  }
-  // An operand, or false with *op set to the operator met instead.
-  bool Next(Operand* out, std::string* op);
-  size_t pos() const { return i_; }
-  void Skip(size_t to) { i_ = std::min(to, s_.size()); }
-  std::string_view text() const { return s_; }
-
- private:
-  void SkipWhite() {
-    while (i_ < s_.size()) {
-      if (IsWhite(s_[i_])) {
-        ++i_;
-      } else if (s_[i_] == '%') {
-        while (i_ < s_.size() && s_[i_] != '\n' && s_[i_] != '\r') ++i_;
-      } else {
-        break;
-      }
-    }
-  }
-  std::string String();
-
-  std::string_view s_;
-  size_t i_ = 0;
-};
-
-std::string Lexer::String() {
-  std::string out;
-  int depth = 1;
-  ++i_;
-  while (i_ < s_.size()) {
-    const char ch = s_[i_++];
-    if (ch == '(') {
-      ++depth;
-    } else if (ch == ')') {
-      if (--depth == 0) break;
-    } else if (ch == '\\' && i_ < s_.size()) {
-      const char e = s_[i_++];
-      if (e >= '0' && e <= '7') {
-        int code = e - '0';
-        for (int k = 0; k < 2 && i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '7'; ++k) code = code * 8 + (s_[i_++] - '0');
-        out += char(code);
-      } else if (e == 'n') {
-        out += '\n';
-      } else if (e == 'r') {
-        out += '\r';
-      } else if (e == 't') {
-        out += '\t';
-      } else if (e == '\r' || e == '\n') {
-        if (e == '\r' && i_ < s_.size() && s_[i_] == '\n') ++i_;
-      } else {
-        out += e;
-      }
-      continue;
-    }
-    out += ch;
-  }
-  return out;
-}
-
-bool Lexer::Next(Operand* out, std::string* op) {
-  SkipWhite();
-  op->clear();
-  if (i_ >= s_.size()) return false;
-  const char ch = s_[i_];
-  *out = Operand{};
-  if (ch == '(') {
-    out->kind = Operand::kString;
-    out->text = String();
-    return true;
-  }
-  if (ch == '<' && i_ + 1 < s_.size() && s_[i_ + 1] == '<') {
-    // A dictionary operand (marked content, inline image): passed over.
-    int depth = 0;
-    while (i_ + 1 < s_.size()) {
-      if (s_[i_] == '<' && s_[i_ + 1] == '<') { ++depth; i_ += 2; continue; }
-      if (s_[i_] == '>' && s_[i_ + 1] == '>') { i_ += 2; if (--depth == 0) break; continue; }
-      ++i_;
-    }
-    out->kind = Operand::kName;
-    return true;
-  }
-  if (ch == '<') {
-    const size_t end = s_.find('>', i_);
-    const size_t stop = end == std::string_view::npos ? s_.size() : end;
-    out->kind = Operand::kString;
-    out->text = HexBytes(s_.substr(i_ + 1, stop - i_ - 1));
-    i_ = std::min(stop + 1, s_.size());
-    return true;
-  }
-  if (ch == '[') {
-    ++i_;
-    out->kind = Operand::kArray;
-    Operand item;
-    std::string inner;
-    while (true) {
-      SkipWhite();
-      if (i_ >= s_.size()) break;
-      if (s_[i_] == ']') {
-        ++i_;
-        break;
-      }
-      if (!Next(&item, &inner)) continue;  // stray operators inside arrays are dropped
-      if (item.kind != Operand::kArray && out->items.size() < 100000) out->items.push_back(item);
-    }
-    return true;
-  }
-  if (ch == '/') {
-    size_t end = i_ + 1;
-    while (end < s_.size() && !IsDelim(s_[end])) ++end;
-    out->kind = Operand::kName;
-    out->text = std::string(s_.substr(i_ + 1, end - i_ - 1));
-    i_ = end;
-    return true;
-  }
-  size_t end = i_ + 1;
-  while (end < s_.size() && !IsDelim(s_[end])) ++end;
-  const std::string_view token = s_.substr(i_, end - i_);
-  i_ = end;
-  double v = 0;
-  const char* first = token.data() + (token[0] == '+' ? 1 : 0);
-  const auto r = std::from_chars(first, token.data() + token.size(), v);
-  if (r.ec == std::errc() && r.ptr == token.data() + token.size() && std::isfinite(v)) {
-    out->number = v;
-    return true;
-  }
-  *op = std::string(token);
-  return false;
 }
 
 class ContentReader {
@@ -317,58 +141,7 @@ void ContentReader::Paint(bool fill, bool stroke, bool close) {
 const FontInfo& ContentReader::Font(std::string_view resources, const std::string& name) {
   const auto found = fonts_.find(name);
   if (found != fonts_.end()) return found->second;
-  FontInfo& info = fonts_[name];
-  const std::string_view fontDict = objects_.Resolve(PdfObjects::Value(resources, "Font"));
-  const std::string_view font = objects_.Resolve(PdfObjects::Value(fontDict, name));
-  std::string base(PdfObjects::Value(font, "BaseFont"));
-  if (!base.empty() && base[0] == '/') base.erase(0, 1);
-  if (const size_t plus = base.find('+'); plus != std::string::npos) base.erase(0, plus + 1);
-  if (!base.empty()) FaceAndStyle(base, &info.face, &info.style);
-  info.twoByte = PdfObjects::Value(font, "Subtype") == "/Type0";
-  std::string cmap;
-  if (const int ref = PdfObjects::Reference(PdfObjects::Value(font, "ToUnicode")); ref && objects_.Stream(ref, &cmap)) {
-    // "<src> <dst>" pairs and "<lo> <hi> <dst>" ranges.
-    Lexer lexer(cmap);
-    std::vector<Operand> args;
-    Operand o;
-    std::string op;
-    bool ranges = false;
-    while (!lexer.AtEnd()) {
-      if (lexer.Next(&o, &op)) {
-        args.push_back(o);
-      } else {
-        if (op == "beginbfchar" || op == "beginbfrange") ranges = op == "beginbfrange";
-        args.clear();
-      }
-      const auto code = [](const std::string& b) {
-        uint32_t v = 0;
-        for (unsigned char ch : b.substr(0, 4)) v = v * 256 + ch;
-        return v;
-      };
-      const auto text = [](const std::string& b) {
-        std::u16string u;
-        for (size_t k = 0; k + 1 < b.size(); k += 2) u += char16_t((uint8_t(b[k]) << 8) | uint8_t(b[k + 1]));
-        return u;
-      };
-      if (!ranges && args.size() == 2 && args[0].kind == Operand::kString && args[1].kind == Operand::kString) {
-        info.toUnicode[code(args[0].text)] = text(args[1].text);
-        args.clear();
-      } else if (ranges && args.size() == 3) {
-        const uint32_t lo = code(args[0].text), hi = code(args[1].text);
-        for (uint32_t k = lo; k <= hi && k - lo < 256; ++k) {
-          if (args[2].kind == Operand::kString) {
-            std::u16string u = text(args[2].text);
-            if (!u.empty()) u.back() = char16_t(u.back() + (k - lo));
-            info.toUnicode[k] = u;
-          } else if (k - lo < args[2].items.size()) {
-            info.toUnicode[k] = text(args[2].items[k - lo].text);
-          }
-        }
-        args.clear();
-      }
-    }
-  }
-  return info;
+  return fonts_[name] = ReadPdfFont(objects_, resources, name);
 }
 
 void ContentReader::Show(const std::string& bytes) {
@@ -389,7 +162,11 @@ void ContentReader::Show(const std::string& bytes) {
   }
   if (text.empty()) return;
   const Matrix m = tm_.Then(gs_.ctm);
-  const double size = gs_.fontSize * std::sqrt(m.c * m.c + m.d * m.d);
+  double size = std::fabs(gs_.fontSize) * std::sqrt(m.c * m.c + m.d * m.d);
+  if (!(size <= kMaxTextPoints)) {
+    report_.Note("text size out of range, limited");
+    size = kMaxTextPoints;
+  }
   const double degrees = std::atan2(m.b, m.a) * 57.29578;
   auto shape = std::make_unique<Shape>(KindText);
   TextContent& t = *shape->text();
@@ -410,7 +187,8 @@ void ContentReader::Show(const std::string& bytes) {
   drawing_.Add(std::move(shape));
   ++made;
   // Later runs of the same line start where this one ended.
-  const double advance = WidestLine(text, font.face, gs_.fontSize, font.style) / 3.52777;
+  const double advance =
+      WidestLine(text, font.face, std::min(std::fabs(gs_.fontSize), kMaxTextPoints), font.style) / 3.52777;
   tm_ = Matrix{1, 0, 0, 1, advance, 0}.Then(tm_);
 }
 
@@ -528,7 +306,7 @@ void ContentReader::Operator(const std::string& op, std::vector<Operand>& args, 
   } else if (op == "TL" && numbers(1)) {
     gs_.leading = num(0);
   } else if (op == "Tr" && numbers(1)) {
-    gs_.render = int(num(0));
+    gs_.render = num(0) == 3 ? 3 : 0;  // only invisible text matters here
   } else if (op == "T*" || op == "'" || op == "\"") {
     tlm_ = Matrix{1, 0, 0, 1, 0, -gs_.leading}.Then(tlm_);
     tm_ = tlm_;
@@ -629,7 +407,9 @@ bool ReadPdfArt(std::string_view file, Drawing& drawing, ImportReport& report, d
   if (contents[0] == '[') {
     // "N G R" triples inside the array.
     const std::vector<double> n = LineNumbers(std::string_view(contents).substr(1));
-    for (size_t k = 0; k + 1 < n.size(); k += 2) streams.push_back(int(n[k]));
+    for (size_t k = 0; k + 1 < n.size(); k += 2) {
+      if (n[k] >= 1 && n[k] < 1e9) streams.push_back(int(n[k]));
+    }
   } else {
     streams.push_back(PdfObjects::Reference(contents));
   }

@@ -85,6 +85,10 @@ bool DecodePdfImage(std::string_view dict, std::string_view data, DibImage* out,
     return false;
   }
   const uint64_t need = uint64_t(w) * uint64_t(h) * uint64_t(colors);
+  if (need > kMaxInflated) {
+    *why = "picture in PDF content too large";
+    return false;
+  }
   std::string samples;
   if (filter.empty()) {
     samples.assign(data);

@@ -1,5 +1,6 @@
 #include "interchange/ai/ai_pdf_objects.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "docformat/flate.h"
@@ -106,10 +107,14 @@ bool PdfObjects::Stream(int n, std::string* data, bool inflate) const {
     data->assign(raw);
     return true;
   }
-  if (Inflate(raw, kMaxInflated, data) != InflateResult::kOk) {
+  // Forms and fonts are read again where they are used: the budget covers
+  // every inflation of the file.
+  const uint64_t left = inflated_ < kMaxInflatedTotal ? kMaxInflatedTotal - inflated_ : 0;
+  if (Inflate(raw, std::min(kMaxInflated, left), data) != InflateResult::kOk) {
     report_.Note("compressed stream that does not inflate", "object " + std::to_string(n));
     return false;
   }
+  inflated_ += data->size();
   return true;
 }
 

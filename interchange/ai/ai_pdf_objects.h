@@ -35,6 +35,7 @@ class PdfObjects {
   std::string_view file_;
   ImportReport& report_;
   std::map<int, size_t> objects_;  // number -> offset after "obj"
+  mutable uint64_t inflated_ = 0;  // bytes all streams read so far inflated to
 };
 
 }  // namespace zel::ai

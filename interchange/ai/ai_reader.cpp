@@ -4,6 +4,7 @@
 // have their first page's content interpreted instead.
 #include "interchange/ai/ai_reader.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "docformat/flate.h"
@@ -13,16 +14,23 @@ namespace zel {
 
 namespace ai {
 
-Lines SplitLines(std::string_view buffer) {
+Lines SplitLines(std::string_view buffer, std::vector<uint32_t>* numbers) {
   Lines lines;
   size_t i = 0;
+  uint32_t number = 1;
   while (i < buffer.size()) {
     size_t end = buffer.find_first_of("\r\n", i);
     if (end == std::string_view::npos) end = buffer.size();
     std::string_view line = buffer.substr(i, end - i);
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
-    if (!line.empty()) lines.push_back(line);
+    if (!line.empty()) {
+      lines.push_back(line);
+      if (numbers) numbers->push_back(number);
+    }
+    // CR LF, LF and a lone CR each end one line.
+    if (end + 1 < buffer.size() && buffer[end] == '\r' && buffer[end + 1] == '\n') ++end;
+    ++number;
     i = end + 1;
   }
   return lines;
@@ -43,6 +51,8 @@ bool IsObjectKeyword(std::string_view s, size_t at) {
 }
 
 void InflateStreams(std::string& buffer, ImportReport& report) {
+  // All streams together inflate to no more than this either.
+  uint64_t budget = kMaxInflatedTotal;
   size_t from = 0;
   while (true) {
     const size_t obj = buffer.find("obj", from);
@@ -65,11 +75,13 @@ void InflateStreams(std::string& buffer, ImportReport& report) {
       continue;
     }
     std::string text;
-    if (Inflate(std::string_view(buffer.data() + data, endAt - data), kMaxInflated, &text) != InflateResult::kOk) {
+    const uint64_t cap = std::min(kMaxInflated, budget);
+    if (Inflate(std::string_view(buffer.data() + data, endAt - data), cap, &text) != InflateResult::kOk) {
       report.Note("compressed stream that does not inflate", "offset " + std::to_string(data));
       from = endAt;
       continue;
     }
+    budget -= text.size();
     text += '\n';
     buffer.replace(data, endAt + 9 - data, text);
     from = data + text.size();
@@ -112,14 +124,21 @@ void RasterDataToHex(std::string& buffer) {
 
 namespace {
 
-// Cuts off everything before "%%EndProlog" and the setup section.
+// Blanks everything before "%%EndProlog" and the setup section, keeping
+// the line breaks, so that the lines after keep their numbers.
+void Blank(std::string& buffer, size_t from, size_t to) {
+  for (size_t i = from; i < to && i < buffer.size(); ++i) {
+    if (buffer[i] != '\r' && buffer[i] != '\n') buffer[i] = ' ';
+  }
+}
+
 void CutPrologAndSetup(std::string& buffer) {
   const size_t prolog = buffer.find("%%EndProlog");
-  if (prolog != std::string::npos) buffer.erase(0, prolog);
+  if (prolog != std::string::npos) Blank(buffer, 0, prolog);
   const size_t setup = buffer.find("%%BeginSetup");
   if (setup == std::string::npos) return;
   const size_t setupEnd = buffer.find("%%EndSetup", setup);
-  if (setupEnd != std::string::npos) buffer.erase(setup, setupEnd + 10 - setup);
+  if (setupEnd != std::string::npos) Blank(buffer, setup, setupEnd + 10);
 }
 
 void CutAfterEof(std::string& buffer) {
@@ -206,8 +225,10 @@ bool ReadAiBytes(std::string_view bytes, Drawing& drawing, ImportReport& report)
   ai::RasterDataToHex(buffer);
   ai::CutAfterEof(buffer);
   ai::CutPrologAndSetup(buffer);
-  ai::Interpreter interpreter(drawing, report);
-  interpreter.Run(ai::SplitLines(buffer));
+  std::vector<uint32_t> numbers;
+  const ai::Lines lines = ai::SplitLines(buffer, &numbers);
+  ai::Interpreter interpreter(drawing, report, numbers);
+  interpreter.Run(lines);
   if (drawing.Count() == 0) return false;
   ai::ToPageFrame(drawing, haveSize);
   return true;

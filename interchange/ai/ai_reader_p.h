@@ -15,8 +15,12 @@ namespace zel::ai {
 using Lines = std::vector<std::string_view>;
 
 // Readers cap what a hostile file can make them allocate.
-inline constexpr uint64_t kMaxInflated = uint64_t(64) << 20;  // one stream
+inline constexpr uint64_t kMaxInflated = uint64_t(64) << 20;        // one stream
+inline constexpr uint64_t kMaxInflatedTotal = uint64_t(256) << 20;  // all of a file's
 inline constexpr uint64_t kMaxRasterPixels = uint64_t(10000) * 10000;
+// Some converters write text sizes a thousand times too large; a text
+// metres high would hide the whole drawing.
+inline constexpr double kMaxTextPoints = 1000.0;
 
 // Small cursor helpers over one line.
 // The blank-separated numbers of a line, in order; tokens that are not
@@ -25,7 +29,6 @@ std::vector<double> LineNumbers(std::string_view line);
 // The number at the start of s ("%f"); false when none reads.
 bool LeadingNumber(std::string_view s, double* v);
 bool EndsWith(std::string_view s, std::string_view tail);
-std::string LineWhere(size_t index);
 
 // Colour from a colour line ("k", "K", "x", "X", "Xa", "XA"): CMYK or RGB
 // by the operator and the count of numbers; too few numbers give black.
@@ -69,7 +72,9 @@ double WidestLine(const std::u16string& text, const std::u16string& face, double
 // The line interpreter of the PostScript flavour.
 class Interpreter {
  public:
-  Interpreter(Drawing& drawing, ImportReport& report) : drawing_(drawing), report_(report) {}
+  // `numbers` holds each line's number in the file, for the report.
+  Interpreter(Drawing& drawing, ImportReport& report, const std::vector<uint32_t>& numbers)
+      : drawing_(drawing), report_(report), numbers_(numbers) {}
   void Run(const Lines& lines);
   int shapesMade() const { return shapesMade_; }
 
@@ -82,10 +87,13 @@ class Interpreter {
   size_t RasterObject(const Lines& lines, size_t i);
   size_t GroupRecord(const Lines& lines, size_t i);
   size_t SkipUnderlineBands(const Lines& lines, size_t i);
-  void Note(std::string_view what, size_t i) { report_.Note(what, LineWhere(i)); }
+  void Note(std::string_view what, size_t i) {
+    report_.Note(what, "line " + std::to_string(i < numbers_.size() ? numbers_[i] : i + 1));
+  }
 
   Drawing& drawing_;
   ImportReport& report_;
+  const std::vector<uint32_t>& numbers_;
   int shapesMade_ = 0;
 
   std::vector<PointF> points_;
@@ -112,6 +120,8 @@ bool ReadPdfArt(std::string_view file, Drawing& drawing, ImportReport& report, d
 bool IsObjectKeyword(std::string_view s, size_t at);
 void InflateStreams(std::string& buffer, ImportReport& report);
 void RasterDataToHex(std::string& buffer);
-Lines SplitLines(std::string_view buffer);
+// The non-empty lines, trimmed of blanks; with `numbers`, each line's
+// 1-based number in the buffer.
+Lines SplitLines(std::string_view buffer, std::vector<uint32_t>* numbers = nullptr);
 
 }  // namespace zel::ai

@@ -13,8 +13,6 @@ namespace zel::ai {
 
 namespace {
 
-constexpr double kMaxTextPoints = 1000.0;
-
 struct TextState {
   int type = 0;        // 0 point, 1 area, other: on a path
   int mode = 0;        // "Tr": 0 fill, 1 stroke, 2 both
@@ -69,7 +67,9 @@ size_t Interpreter::TextObject(const Lines& lines, size_t i) {
   TextState s;
   double type = 0;
   const std::string_view head = lines[i];
-  if (head.find(' ') != std::string_view::npos && LeadingNumber(head, &type)) s.type = int(type);
+  if (head.find(' ') != std::string_view::npos && LeadingNumber(head, &type)) {
+    s.type = std::fabs(type) < 1e6 ? int(type) : 2;  // any other number is text on a path
+  }
   style_ = 0;
   const bool onPath = s.type != 0 && s.type != 1;
 
@@ -122,8 +122,6 @@ size_t Interpreter::TextObject(const Lines& lines, size_t i) {
       stroke_ = LineColor(line);
     } else if (EndsWith(line, "Tf")) {
       FontLine(line, &face_, &size_, &style_);
-      // Some converters write sizes a thousand times too large; a text
-      // metres high would hide the whole drawing.
       if (size_ > kMaxTextPoints) {
         Note("text size out of range, limited", j);
         size_ = kMaxTextPoints;

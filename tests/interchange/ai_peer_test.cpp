@@ -45,17 +45,11 @@ bool Ghostscript(const std::string& ai, const std::string& ppm, int w, int h, Pi
   const std::string command = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=ppmraw -dTextAlphaBits=4 -r" +
                               std::to_string(kDpi) + " -g" + std::to_string(w) + "x" + std::to_string(h) +
                               " -dFIXEDMEDIA -sOutputFile='" + ppm + "' '" + prolog + "' '" + ai +
-                              "' -c showpage 2>&1";
-  std::FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return false;
+                              "' -c showpage";
   std::string output;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) output.append(buffer, n);
-  const int status = ::pclose(p);
-  EXPECT_EQ(status, 0) << "gs failed (sh tools/install-deps.sh installs ghostscript):\n" << output;
+  const bool ran = aitest::RunPeer(command, &output);
   EXPECT_TRUE(output.empty()) << output;
-  return status == 0 && aitest::ParsePpm(aitest::ReadBytes(ppm), out);
+  return ran && aitest::ParsePpm(aitest::ReadBytes(ppm), out);
 }
 
 // Exports page 0 of the drawing to .ai, and compares Ghostscript's picture

@@ -221,6 +221,67 @@ TEST(AiReader, OperatorsItCannotRunAreReportedOnce) {
   ASSERT_EQ(report.Entries().size(), 2u);
   EXPECT_EQ(report.Entries()[0].what, "unknown operator 'exec'");
   EXPECT_EQ(report.Entries()[0].count, 2u);
+  EXPECT_EQ(report.Entries()[0].firstAt, "line 12");  // the file's own line number
+}
+
+std::string PdfWithContent(const std::string& content) {
+  return "%PDF-1.4\n1 0 obj\n<</Type /Page /MediaBox [0 0 200 100] /Contents 2 0 R\n"
+         "/Resources <</Font <</F1 3 0 R>> /ExtGState <</A 4 0 R>>>>>>\nendobj\n"
+         "2 0 obj\n<</Length " + std::to_string(content.size()) + ">>\nstream\n" + content +
+         "\nendstream\nendobj\n3 0 obj\n<</Type /Font /Subtype /Type1 /BaseFont /ABCDEF+Arial-BoldMT>>\nendobj\n"
+         "4 0 obj\n<</Type /ExtGState /ca 0.5>>\nendobj\n%%EOF\n";
+}
+
+TEST(AiReader, PdfContentOperators) {
+  Drawing d;
+  ImportReport report;
+  ASSERT_TRUE(ReadText(PdfWithContent("q 2 0 0 2 10 10 cm 0 0 1 rg 0 0 20 10 re f Q\n"
+                                      "1 0 0 RG 3 w 100 10 m 150 10 l 150 60 150 60 100 60 c S\n"
+                                      "q /A gs 0 1 0 rg 10 50 30 30 re f Q\n"
+                                      "BT /F1 12 Tf 1 0 0 1 20 80 Tm (a\\(b\\)) Tj ET\n"
+                                      "0.5 g 0 0 m 10 0 l 10 10 l h W n 1 1 m 5 5 l 1 1 l f*\n"),
+                       d, &report));
+  ASSERT_EQ(d.Count(), 5);
+  // The page is 200 x 100 pt; the first rectangle covers (10,10)-(50,30) pt.
+  EXPECT_NEAR(d.GetPageSize().width, 200 * 3.52777, 0.5);
+  const RectF r = d.GetShape(0)->bounds;
+  EXPECT_NEAR(r.xmin, (10 - 100) * 3.52777, 0.5);
+  EXPECT_NEAR(r.xmax, (50 - 100) * 3.52777, 0.5);
+  EXPECT_NEAR(r.ymin, (50 - 30) * 3.52777, 0.5);
+  EXPECT_NEAR(r.ymax, (50 - 10) * 3.52777, 0.5);
+  EXPECT_EQ(d.GetShape(0)->fillColor, MakeColor(0, 0, 255));
+  EXPECT_EQ(d.GetShape(1)->path()->brushStyle, kBrushNull);
+  EXPECT_EQ(d.GetShape(1)->path()->penColor, MakeColor(255, 0, 0));
+  EXPECT_EQ(d.GetShape(1)->path()->lineWidth, 10);
+  EXPECT_EQ(d.GetShape(2)->fillColor, MakeColor(127, 255, 127));  // half transparent over white
+  const TextContent* t = d.GetShape(3)->text();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->text, u"a(b)");
+  EXPECT_EQ(t->styleBits, kTextBold);
+  EXPECT_NEAR(t->size, 12 * 3.52777, 0.01);
+  // The clip path made no shape; the even-odd fill after it did.
+  EXPECT_EQ(d.GetShape(4)->fillColor, MakeColor(127, 127, 127));
+  ASSERT_FALSE(report.Empty());
+  EXPECT_EQ(report.Entries()[0].what, "transparency approximated over white");
+}
+
+TEST(AiReader, HostilePdfContentIsBounded) {
+  struct Case {
+    const char* name;
+    std::string content;
+  } cases[] = {
+      {"arrays nested without end", "0 0 10 10 re f " + std::string(200000, '[') + " TJ"},
+      {"unclosed string", "0 0 10 10 re f (abc"},
+      {"unknown operators", "0 0 10 10 re f xyz 1 2 3 abc"},
+      {"a picture of a kind not read", "q 10 0 0 10 0 0 cm BI /W 4 /H 4 /BPC 16 /CS /RGB ID 1234 EI Q 0 0 10 10 re f"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Drawing d;
+    ImportReport report;
+    ASSERT_TRUE(ReadText(PdfWithContent(c.content), d, &report));
+    EXPECT_GE(d.Count(), 1);
+  }
 }
 
 }  // namespace

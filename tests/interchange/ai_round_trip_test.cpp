@@ -191,7 +191,7 @@ TEST(AiRoundTrip, PicturesKeepPixelsAndPlacement) {
     const DibImage original = s->image()->dib;
     d.Add(std::move(s));
     Drawing back;
-    RoundTrip(d, back);
+    RoundTrip(d, back, "Picture.Ai");  // the extension in any case
     ASSERT_EQ(back.Count(), 1);
     const ImageContent* image = back.GetShape(0)->image();
     ASSERT_NE(image, nullptr);
@@ -235,11 +235,14 @@ TEST(AiWriter, PageBeyondTheLastWritesTheLastAndPicturesCountTheirData) {
             std::string::npos);
 }
 
-TEST(AiWriter, FontNamesCarryTheStyle) {
+TEST(AiWriter, FontNamesCarryTheStyleAndLinesStepByTheLeading) {
   Drawing d;
   d.Add(Text(u"x", {0, 0}, u"Liberation Sans", 70, kTextBold | kTextItalic, kAlignLeft, 0, 0));
+  // 12 points: a leading of 14.5 points.
+  d.Add(Text(u"one\r\ntwo", {0, 0}, u"Liberation Serif", 12 * 3.52777f, 0, kAlignLeft, 0, 0));
   const std::string text = AiFileText(d, 0, "f.ai");
   EXPECT_NE(text.find("/_LiberationSans-BoldItalic 19.8426 Tf\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("(one\\r) Tx\r\n0.0000 -14.5 Td\r\n(two) Tx\r\n(\\r) TX\r\nTO\r\n"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -44,29 +44,17 @@ const SourceCase kCases[] = {
     {"gs_ps2ai_shapes_textoutlines.ai", "shapes.ps", true},
 };
 
-bool RunQuiet(const std::string& command) {
-  std::FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-  if (!p) return false;
-  std::string output;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) output.append(buffer, n);
-  const int status = ::pclose(p);
-  EXPECT_EQ(status, 0) << command << "\n" << output << "(sh tools/install-deps.sh installs the peers)";
-  return status == 0;
-}
-
 bool SourcePicture(const std::string& source, bool withoutPicture, const aitest::TempDir& dir,
                    aitest::Picture* out) {
   const std::string path = std::string(ZEL_TEST_DATA) + "/svg-sources/" + source;
   if (source.ends_with(".svg")) {
     const std::string png = dir / "source.png";
-    return RunQuiet("rsvg-convert --dpi-x 101.6 --dpi-y 101.6 -b white -f png -o '" + png + "' '" + path + "'") &&
+    return aitest::RunPeer("rsvg-convert --dpi-x 101.6 --dpi-y 101.6 -b white -f png -o '" + png + "' '" + path + "'") &&
            aitest::ReadPng(png, out);
   }
   const std::string ppm = dir / "source.ppm";
   const std::string noPicture = withoutPicture ? " -c '/colorimage { 7 { pop } repeat } bind def' -f" : "";
-  return RunQuiet("gs -q -dSAFER -dNOPAUSE -dBATCH -dEPSCrop -sDEVICE=ppmraw -dTextAlphaBits=4 -r101.6 -sOutputFile='" +
+  return aitest::RunPeer("gs -q -dSAFER -dNOPAUSE -dBATCH -dEPSCrop -sDEVICE=ppmraw -dTextAlphaBits=4 -r101.6 -sOutputFile='" +
                   ppm + "'" + noPicture + " '" + path + "'") &&
          aitest::ParsePpm(aitest::ReadBytes(ppm), out);
 }

@@ -1,46 +1,31 @@
-// Helpers of the Illustrator tests: temporary folders, file bytes, and
-// reading a file text into a drawing.
+// Helpers of the Illustrator tests: temporary folders, file bytes, peer
+// programs, and reading a file text into a drawing.
 #pragma once
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "docformat/pdf_test_util.h"
 #include "interchange/ai/ai_reader.h"
 #include "interchange/import_report.h"
 #include "model/drawing.h"
 
 namespace zel::aitest {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zel-ai-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+// Temporary folders, file bytes and external commands as the document
+// format tests have them.
+using testing::CommandResult;
+using testing::TempDir;
+inline std::string ReadBytes(const std::string& path) { return testing::ReadFileBytes(path); }
+inline void WriteBytes(const std::string& path, const std::string& bytes) { testing::WriteFileBytes(path, bytes); }
 
- private:
-  std::filesystem::path path_;
-};
-
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
+// Runs a peer program; a failure (a missing peer included) fails the test.
+inline bool RunPeer(const std::string& command, std::string* output = nullptr) {
+  const CommandResult r = testing::RunCommand(command);
+  EXPECT_EQ(r.status, 0) << command << "\n" << r.output << "(sh tools/install-deps.sh installs the peers)";
+  if (output) *output = r.output;
+  return r.status == 0;
 }
 
 // The body lines of a file of our own format around the given objects.
