@@ -106,19 +106,21 @@ bool DrawingEditor::Align(AlignCommand command) {
   return zel::Align(*drawing_, *selection_, command);
 }
 
-bool DrawingEditor::ApplyStyle(StyleCommand command) {
+bool DrawingEditor::ChangeSelection(const std::function<bool(Drawing&, const Selection&)>& change) {
   if (!Ready() || !history_.RecordChange(true, *selection_)) return false;
-  return zel::ApplyStyle(*drawing_, *selection_, command);
+  return change(*drawing_, *selection_);
+}
+
+bool DrawingEditor::ApplyStyle(StyleCommand command) {
+  return ChangeSelection([&](Drawing& d, const Selection& s) { return zel::ApplyStyle(d, s, command); });
 }
 
 bool DrawingEditor::SetFillColor(ColorRef color) {
-  if (!Ready() || !history_.RecordChange(true, *selection_)) return false;
-  return zel::SetFillColor(*drawing_, *selection_, color);
+  return ChangeSelection([&](Drawing& d, const Selection& s) { return zel::SetFillColor(d, s, color); });
 }
 
 bool DrawingEditor::SetLineColor(ColorRef color) {
-  if (!Ready() || !history_.RecordChange(true, *selection_)) return false;
-  return zel::SetLineColor(*drawing_, *selection_, color);
+  return ChangeSelection([&](Drawing& d, const Selection& s) { return zel::SetLineColor(d, s, color); });
 }
 
 bool DrawingEditor::ChangeShapes(const Selection& indices, const std::function<void(Drawing&)>& change) {

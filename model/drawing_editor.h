@@ -92,6 +92,8 @@ class DrawingEditor {
 
  private:
   bool Ready() const { return drawing_ && selection_; }
+  // Records the selected shapes' state, then runs change on them.
+  bool ChangeSelection(const std::function<bool(Drawing&, const Selection&)>& change);
   int Page() const { return currentPage_ ? *currentPage_ : 0; }
   void SetPage(int page) {
     if (currentPage_) *currentPage_ = page;
