@@ -190,8 +190,8 @@ void CViewWindow::OnMouse(wxMouseEvent& event) {
   uint32_t flags = 0;
   if (event.LeftIsDown()) flags |= kLeft;
   if (event.RightIsDown()) flags |= kRight;
-  if (event.ShiftDown()) flags |= MK_SHIFT;
-  if (event.ControlDown()) flags |= MK_CONTROL;
+  if (event.ShiftDown()) flags |= kStylusShift;
+  if (event.ControlDown()) flags |= kStylusControl;
   const IntPoint p{event.GetX(), event.GetY()};
   const wxEventType type = event.GetEventType();
   lastStylus_ = p;

@@ -25,8 +25,8 @@ inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
 // Modifier bits of the stylus flags the window passes to the view.
-inline constexpr uint32_t MK_SHIFT = 0x4;
-inline constexpr uint32_t MK_CONTROL = 0x8;
+inline constexpr uint32_t kStylusShift = 0x4;
+inline constexpr uint32_t kStylusControl = 0x8;
 
 // Keys whose state the view asks for when the flags lack them.
 enum class HostKey { kShift, kControl };

@@ -92,7 +92,7 @@ class CZelView final : private ToolContext {
 
   // --- stylus and tools (zel_view_stylus.cpp) ------------------------------------
   // Stylus events in window pixels; flags are the toolkit's button flags,
-  // whose modifier bits (MK_SHIFT, MK_CONTROL) the events carry to the tool.
+  // whose modifier bits (kStylusShift, kStylusControl) the events carry to the tool.
   void OnStylusDown(uint32_t flags, IntPoint p);
   void OnStylusMove(uint32_t flags, IntPoint p);
   void OnStylusUp(uint32_t flags, IntPoint p);

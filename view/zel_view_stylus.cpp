@@ -64,8 +64,8 @@ void CZelView::ResyncSelection() {
 StylusEvent CZelView::EventOf(uint32_t flags, IntPoint p) const {
   StylusEvent e;
   e.point = p;
-  e.ctrl = (flags & MK_CONTROL) != 0 || host_.IsKeyDown(HostKey::kControl);
-  e.shift = (flags & MK_SHIFT) != 0 || host_.IsKeyDown(HostKey::kShift);
+  e.ctrl = (flags & kStylusControl) != 0 || host_.IsKeyDown(HostKey::kControl);
+  e.shift = (flags & kStylusShift) != 0 || host_.IsKeyDown(HostKey::kShift);
   return e;
 }
 
