@@ -44,47 +44,37 @@ Transform RotateTransform(const DragInput& in) {
   return t;
 }
 
+// Scaling by handle: the anchor opposite the handle, as a side of the frame
+// on each axis (-1 left/top, 0 centre, 1 right/bottom), and on which side of
+// the anchor the handle lies on each axis (0: that axis keeps its size).
+struct ScaleHandle {
+  int anchorX, anchorY;
+  int sideX, sideY;
+};
+constexpr ScaleHandle kScaleHandles[8] = {
+    {1, 1, -1, -1}, {0, 1, 0, -1}, {-1, 1, 1, -1}, {-1, 0, 1, 0},
+    {-1, -1, 1, 1}, {0, -1, 0, 1}, {1, -1, -1, 1}, {1, 0, -1, 0},
+};
+
+float Side(int side, float low, float centre, float high) { return side < 0 ? low : (side > 0 ? high : centre); }
+
 Transform ScaleTransform(const DragInput& in) {
+  if (in.grabbed < 0 || in.grabbed >= 8) return Transform();
+  const ScaleHandle& h = kScaleHandles[in.grabbed];
   const SelectionFrame& r = in.frame;
   const PointF d = in.down, u = in.current, c = r.centre();
-  PointF f{};
+  const PointF f{Side(h.anchorX, r.left, c.x, r.right), Side(h.anchorY, r.top, c.y, r.bottom)};
   float sx = 1.0f, sy = 1.0f;
-  const auto k = [&] { return std::hypot(u.x - f.x, u.y - f.y) / Guard(std::hypot(d.x - f.x, d.y - f.y)); };
-  switch (in.grabbed) {
-    case 0:
-      f = {r.right, r.bottom};
-      sx = k() * Sign(f.x - u.x), sy = k() * Sign(f.y - u.y);
-      break;
-    case 1:
-      f = {c.x, r.bottom};
-      sy = (u.y - f.y) / Guard(d.y - f.y);
-      break;
-    case 2:
-      f = {r.left, r.bottom};
-      sx = k() * Sign(u.x - f.x), sy = k() * Sign(f.y - u.y);
-      break;
-    case 3:
-      f = {r.left, c.y};
-      sx = (u.x - f.x) / Guard(d.x - f.x);
-      break;
-    case 4:
-      f = {r.left, r.top};
-      sx = k() * Sign(u.x - f.x), sy = k() * Sign(u.y - f.y);
-      break;
-    case 5:
-      f = {c.x, r.top};
-      sy = (u.y - f.y) / Guard(d.y - f.y);
-      break;
-    case 6:
-      f = {r.right, r.top};
-      sx = k() * Sign(f.x - u.x), sy = k() * Sign(u.y - f.y);
-      break;
-    case 7:
-      f = {r.right, c.y};
-      sx = (u.x - f.x) / Guard(d.x - f.x);
-      break;
-    default:
-      break;
+  if (h.sideX != 0 && h.sideY != 0) {
+    // A corner scales both axes by the change of its distance to the anchor,
+    // turning an axis over when the stylus crosses the anchor on it.
+    const float k = std::hypot(u.x - f.x, u.y - f.y) / Guard(std::hypot(d.x - f.x, d.y - f.y));
+    sx = k * Sign((u.x - f.x) * float(h.sideX));
+    sy = k * Sign((u.y - f.y) * float(h.sideY));
+  } else if (h.sideX != 0) {
+    sx = (u.x - f.x) / Guard(d.x - f.x);
+  } else {
+    sy = (u.y - f.y) / Guard(d.y - f.y);
   }
   if (!in.rules.freeScaling) {
     // Text and pictures neither mirror nor shrink to nothing.
