@@ -31,6 +31,15 @@ bool DrawingEditor::AddShape(std::unique_ptr<Shape> shape) {
   return true;
 }
 
+bool DrawingEditor::PlaceAdded(int count, PointF topLeft) {
+  if (!Ready() || count < 1 || count > drawing_->Count()) return false;
+  if (history_.NextUndoAction() != static_cast<int>(UndoAction::Add)) return false;
+  Selection added;
+  for (int i = drawing_->Count() - count; i < drawing_->Count(); ++i) added.push_back(i);
+  MoveTopLeftTo(*drawing_, added, topLeft);
+  return true;
+}
+
 bool DrawingEditor::DeleteSelection() {
   if (!Ready() || !history_.RecordDelete(true, *selection_)) return false;
   return Delete(*drawing_, *selection_);

@@ -154,7 +154,7 @@ void CZelView::PlaceText() {
   }
   selection_.assign(1, d->Count() - 1);
   // Placed as Paste places shapes: its top-left corner under pixel (10, 10).
-  MoveTopLeftTo(*d, selection_, viewport_.fromScreen(IntPoint{10, 10}));
+  editor_.PlaceAdded(1, viewport_.fromScreen(IntPoint{10, 10}));
   ActivateTool(kSelectToolId);
   ResyncSelection();
 }
