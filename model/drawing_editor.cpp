@@ -31,6 +31,15 @@ bool DrawingEditor::AddShape(std::unique_ptr<Shape> shape) {
   return true;
 }
 
+bool DrawingEditor::PlaceAdded(int count, PointF topLeft) {
+  if (!Ready() || count < 1 || count > drawing_->Count()) return false;
+  if (history_.NextUndoAction() != static_cast<int>(UndoAction::Add)) return false;
+  Selection added;
+  for (int i = drawing_->Count() - count; i < drawing_->Count(); ++i) added.push_back(i);
+  MoveTopLeftTo(*drawing_, added, topLeft);
+  return true;
+}
+
 bool DrawingEditor::DeleteSelection() {
   if (!Ready() || !history_.RecordDelete(true, *selection_)) return false;
   return Delete(*drawing_, *selection_);
@@ -106,19 +115,21 @@ bool DrawingEditor::Align(AlignCommand command) {
   return zel::Align(*drawing_, *selection_, command);
 }
 
-bool DrawingEditor::ApplyStyle(StyleCommand command) {
+bool DrawingEditor::ChangeSelection(const std::function<bool(Drawing&, const Selection&)>& change) {
   if (!Ready() || !history_.RecordChange(true, *selection_)) return false;
-  return zel::ApplyStyle(*drawing_, *selection_, command);
+  return change(*drawing_, *selection_);
+}
+
+bool DrawingEditor::ApplyStyle(StyleCommand command) {
+  return ChangeSelection([&](Drawing& d, const Selection& s) { return zel::ApplyStyle(d, s, command); });
 }
 
 bool DrawingEditor::SetFillColor(ColorRef color) {
-  if (!Ready() || !history_.RecordChange(true, *selection_)) return false;
-  return zel::SetFillColor(*drawing_, *selection_, color);
+  return ChangeSelection([&](Drawing& d, const Selection& s) { return zel::SetFillColor(d, s, color); });
 }
 
 bool DrawingEditor::SetLineColor(ColorRef color) {
-  if (!Ready() || !history_.RecordChange(true, *selection_)) return false;
-  return zel::SetLineColor(*drawing_, *selection_, color);
+  return ChangeSelection([&](Drawing& d, const Selection& s) { return zel::SetLineColor(d, s, color); });
 }
 
 bool DrawingEditor::ChangeShapes(const Selection& indices, const std::function<void(Drawing&)>& change) {

@@ -51,6 +51,11 @@ class DrawingEditor {
   // Appends a new shape (its bounds are computed). Refused when the shape
   // holds a number that is not finite.
   bool AddShape(std::unique_ptr<Shape> shape);
+  // Moves the last count shapes, just added by the newest step, so that
+  // the top-left corner of their union lands on topLeft. It stays part of
+  // that step: undoing an addition takes the newest shapes away whatever
+  // their place. False when the newest step added no shapes.
+  bool PlaceAdded(int count, PointF topLeft);
   bool DeleteSelection();
   bool CutSelection(Drawing& clipboard);
   // Copies of the clipboard's shapes on the current page, their union's
@@ -92,6 +97,8 @@ class DrawingEditor {
 
  private:
   bool Ready() const { return drawing_ && selection_; }
+  // Records the selected shapes' state, then runs change on them.
+  bool ChangeSelection(const std::function<bool(Drawing&, const Selection&)>& change);
   int Page() const { return currentPage_ ? *currentPage_ : 0; }
   void SetPage(int page) {
     if (currentPage_) *currentPage_ = page;

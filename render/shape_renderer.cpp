@@ -10,6 +10,11 @@ namespace zel {
 namespace {
 
 // The initial objects of a pass.
+// A path's pen and brush styles go to the surface as they are: the shape's
+// names and the surface's name the same values.
+static_assert(kPenSolid == PS_SOLID && kPenNull == PS_NULL);
+static_assert(kBrushSolid == BS_SOLID && kBrushNull == BS_NULL);
+
 constexpr Pen kPassPen{PS_SOLID, 0, 0x000000};
 constexpr Brush kPassBrush{BS_SOLID, 0x000000, 0};
 

@@ -20,8 +20,10 @@ int TruncToInt(double v) {
 
 }  // namespace
 
-float GridSpacingFromStored(int64_t stored) { return std::clamp(float(stored) / 100.0f, 10.0f, 3000.0f); }
-float SnapSpacingFromStored(int64_t stored) { return std::clamp(float(stored) / 100.0f, 0.0f, 100.0f); }
+float GridSpacingFromStored(int64_t stored) {
+  return std::clamp(float(stored) / 100.0f, kMinGridSpacing, kMaxGridSpacing);
+}
+float SnapSpacingFromStored(int64_t stored) { return std::clamp(float(stored) / 100.0f, 0.0f, kMaxSnapSpacing); }
 
 IntPoint ClientCentre(const IntRect& c) {
   return {int((int64_t(c.left) + c.right) / 2), int((int64_t(c.top) + c.bottom) / 2)};

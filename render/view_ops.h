@@ -24,8 +24,12 @@ struct ViewSettings {
 };
 
 // Stored spacings are hundredths of mm/10; loading applies the ranges.
-float GridSpacingFromStored(int64_t stored);  // 10 .. 3000
-float SnapSpacingFromStored(int64_t stored);  // 0 .. 100
+// The grid and snap spacings in mm/10 lie within these bounds.
+inline constexpr float kMinGridSpacing = 10.0f;
+inline constexpr float kMaxGridSpacing = 3000.0f;
+inline constexpr float kMaxSnapSpacing = 100.0f;
+float GridSpacingFromStored(int64_t stored);  // kMinGridSpacing .. kMaxGridSpacing
+float SnapSpacingFromStored(int64_t stored);  // 0 .. kMaxSnapSpacing
 
 // ((left + right) / 2, (top + bottom) / 2), halves truncated toward zero.
 IntPoint ClientCentre(const IntRect& client);

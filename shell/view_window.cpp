@@ -106,6 +106,15 @@ void CViewWindow::SetScrollBarPosition(bool horizontal, int position) {
   if (bar.max > bar.min) wxWindow::SetScrollPos(horizontal ? wxHORIZONTAL : wxVERTICAL, bar.position - bar.min);
 }
 
+bool CViewWindow::NewerInputWaiting() {
+  // Newer input counts when the pointer has moved on from the position the
+  // view is working with.
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  if (!loop || !loop->Pending()) return false;
+  const wxPoint at = ScreenToClient(wxGetMouseState().GetPosition());
+  return at.x != lastStylus_.x || at.y != lastStylus_.y;
+}
+
 bool CViewWindow::IsKeyDown(HostKey key) const {
   return wxGetKeyState(key == HostKey::kShift ? WXK_SHIFT : WXK_CONTROL);
 }
@@ -177,24 +186,14 @@ void CViewWindow::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/) {
 void CViewWindow::OnMouse(wxMouseEvent& event) {
   if (!view_) return;
   // The button flags a stylus message carries.
-  constexpr uint32_t kLeft = 0x1, kRight = 0x2, kShift = 0x4, kControl = 0x8;
+  constexpr uint32_t kLeft = 0x1, kRight = 0x2;
   uint32_t flags = 0;
   if (event.LeftIsDown()) flags |= kLeft;
   if (event.RightIsDown()) flags |= kRight;
-  if (event.ShiftDown()) flags |= kShift;
-  if (event.ControlDown()) flags |= kControl;
+  if (event.ShiftDown()) flags |= kStylusShift;
+  if (event.ControlDown()) flags |= kStylusControl;
   const IntPoint p{event.GetX(), event.GetY()};
   const wxEventType type = event.GetEventType();
-  if (!view_->stylusMovePending) {
-    // A slow drag preview gives up when newer input waits and the pointer
-    // has moved on from the position the view is working with.
-    view_->stylusMovePending = [this] {
-      wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-      if (!loop || !loop->Pending()) return false;
-      const wxPoint at = ScreenToClient(wxGetMouseState().GetPosition());
-      return at.x != lastStylus_.x || at.y != lastStylus_.y;
-    };
-  }
   lastStylus_ = p;
   if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN) {
     rightPress_ = type == wxEVT_RIGHT_DOWN;

@@ -38,6 +38,7 @@ class CViewWindow final : public wxWindow, public ViewHost {
   void SetScrollBarRange(bool horizontal, int min, int max) override;
   void SetScrollBarPosition(bool horizontal, int position) override;
   bool IsKeyDown(HostKey key) const override;
+  bool NewerInputWaiting() override;
   bool TapAndHold(IntPoint p) override;
   int MessageBox(std::u16string_view text, int style) override;
   bool RunDialog(int commandId) override;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "model/bezier.h"
-#include "view/zel_view.h"
+#include "view/select_geometry.h"
 
 namespace zel {
 
@@ -14,25 +14,13 @@ constexpr ColorRef kAnchorFill = 0xC00000;
 constexpr ColorRef kAnchorFrame = 0xC8C8C8;
 constexpr float kPreviewTolerance = 2.0f;
 constexpr double kOneDegree = 0.017453292;
-constexpr double kPi = 3.14159265358979323846;
-
-// Angle at the anchor from the in-handle to the out-handle in [-pi, pi];
-// 0 when two of the points coincide.
-double HandleAngle(const PathNode& n) {
-  if (PointsEqual(n.in, n.anchor) || PointsEqual(n.out, n.anchor) || PointsEqual(n.in, n.out)) return 0.0;
-  const double a = NormalizeAngle(std::atan2(double(n.in.y) - n.anchor.y, double(n.in.x) - n.anchor.x));
-  const double b = NormalizeAngle(std::atan2(double(n.out.y) - n.anchor.y, double(n.out.x) - n.anchor.x));
-  double d = b - a;
-  if (std::abs(d) > kPi) d -= 2.0 * kPi * (d > 0 ? 1.0 : -1.0);
-  return d;
-}
 
 PointF PixelF(const Viewport& vp, PointF p) { return PointF{vp.toScreenXf(p.x), vp.toScreenYf(p.y)}; }
 
 }  // namespace
 
 void BezierTool::ToggleMarkers(Surface& dc, const PathNode& node) {
-  const Viewport& vp = view_->viewport();
+  const Viewport& vp = context_->viewport();
   const IntPoint a = vp.toScreen(node.anchor);
   const Pen oldPen = dc.SelectPen(Pen{PS_DASH, 0, kHandleBlue});
   const Brush oldBrush = dc.SelectBrush(Brush{BS_SOLID, kHandleBlue, 0});
@@ -57,7 +45,7 @@ void BezierTool::TogglePreview(Surface* dc) {
   if (!feedback) return;
   Surface& target = *feedback;
   const int oldMode = target.SetROP2(R2_NOTXORPEN);
-  const Viewport& vp = view_->viewport();
+  const Viewport& vp = context_->viewport();
   if (!nodes_.empty()) {
     const PathNode& last = nodes_.back();
     BezierSegment s{PixelF(vp, last.anchor), PixelF(vp, last.out), PixelF(vp, placing_.in),
@@ -72,30 +60,31 @@ void BezierTool::TogglePreview(Surface* dc) {
   }
   ToggleMarkers(target, placing_);
   target.SetROP2(oldMode);
-  if (!dc) view_->PresentFeedback(view_->host().ClientRect());
+  if (!dc) context_->PresentFeedback(context_->ClientRect());
 }
 
-void BezierTool::StylusDown(uint32_t flags, IntPoint p) {
-  p = view_->SnapPoint(p);
+void BezierTool::StylusDown(const StylusEvent& e) {
+  IntPoint p = e.point;
+  p = context_->Snap(p);
   if (!nodes_.empty()) {
-    if (DibImage* pixels = view_->FeedbackPixels()) {
+    if (DibImage* pixels = context_->FeedbackPixels()) {
       Surface window(pixels);
       const int oldMode = window.SetROP2(R2_NOTXORPEN);
       ToggleMarkers(window, nodes_.back());
       window.SetROP2(oldMode);
     }
   }
-  const PointF a = view_->viewport().fromScreen(p);
+  const PointF a = context_->viewport().fromScreen(p);
   placing_ = PathNode{a, a, a, 0};
   TogglePreview();
-  Tool::StylusDown(flags, p);
+  Tool::StylusDown(e.At(p));
 }
 
-void BezierTool::HandlesFrom(IntPoint p) {
-  placing_.out = view_->viewport().fromScreen(p);
+void BezierTool::HandlesFrom(IntPoint p, const StylusEvent& e) {
+  placing_.out = context_->viewport().fromScreen(p);
   uint16_t cusp = placing_.flags & kNodeCusp;
-  if (view_->KeyDown(HostKey::kControl)) cusp = kNodeCusp;
-  if (view_->KeyDown(HostKey::kShift)) cusp = 0;
+  if (e.ctrl) cusp = kNodeCusp;
+  if (e.shift) cusp = 0;
   placing_.flags = cusp;
   if (!cusp) {
     // A smooth node mirrors its out-handle.
@@ -104,31 +93,34 @@ void BezierTool::HandlesFrom(IntPoint p) {
   }
 }
 
-void BezierTool::StylusMove(uint32_t flags, IntPoint p) {
-  p = view_->SnapPoint(p);
+void BezierTool::StylusMove(const StylusEvent& e) {
+  IntPoint p = e.point;
+  p = context_->Snap(p);
   if (!pressed_ || p == lastPoint_) {
-    Tool::StylusMove(flags, p);
+    Tool::StylusMove(e.At(p));
     return;
   }
   TogglePreview();
-  Tool::StylusMove(flags, p);
-  HandlesFrom(p);
+  Tool::StylusMove(e.At(p));
+  HandlesFrom(p, e);
   TogglePreview();
 }
 
-void BezierTool::StylusUp(uint32_t flags, IntPoint p) {
-  p = view_->SnapPoint(p);
+void BezierTool::StylusUp(const StylusEvent& e) {
+  IntPoint p = e.point;
+  p = context_->Snap(p);
   const bool wasPressed = pressed_;
-  Tool::StylusUp(flags, p);
+  Tool::StylusUp(e.At(p));
   if (!wasPressed) return;
   TogglePreview();
-  HandlesFrom(p);
+  HandlesFrom(p, e);
   TogglePreview();
-  if (std::abs(std::abs(HandleAngle(placing_)) - kPi) > kOneDegree) placing_.flags |= kNodeCusp;
+  if (std::abs(std::abs(TurnAngle(placing_.in, placing_.anchor, placing_.out)) - kPi) > kOneDegree) placing_.flags |= kNodeCusp;
   nodes_.push_back(placing_);
 }
 
-void BezierTool::DoubleTap(uint32_t /*flags*/, IntPoint p) {
+void BezierTool::DoubleTap(const StylusEvent& e) {
+  IntPoint p = e.point;
   if (std::hypot(double(p.x - downPoint_.x), double(p.y - downPoint_.y)) <= kPickDistance) Finish();
 }
 
@@ -145,21 +137,21 @@ void BezierTool::DropPending() {
 void BezierTool::Finish() {
   if (nodes_.size() >= 2) {
     SubPath nodes = std::move(nodes_);
-    if (view_->style().brushStyle != kBrushNull && !PointsEqual(nodes.front().anchor, nodes.back().anchor)) {
+    if (context_->style().brushStyle != kBrushNull && !PointsEqual(nodes.front().anchor, nodes.back().anchor)) {
       const PointF first = nodes.front().anchor;
       nodes.push_back(PathNode{first, first, first, 0});
       nodes.front().in = first;
     }
-    view_->AddPath(std::move(nodes), false);
+    context_->AddPath(std::move(nodes), false);
   }
   nodes_.clear();
-  view_->host().Invalidate(true);
+  context_->Repaint();
 }
 
 void BezierTool::DrawOverlay(Surface& dc) {
   if (nodes_.empty() && !pressed_) return;
   const int oldMode = dc.SetROP2(R2_NOTXORPEN);
-  const Viewport& vp = view_->viewport();
+  const Viewport& vp = context_->viewport();
   // The segments placed so far, then the node in hand or the last node's marks.
   const Pen oldPen = dc.SelectPen(kBlackPen);
   for (size_t i = 1; i < nodes_.size(); ++i) {

@@ -14,11 +14,11 @@ class BezierTool final : public Tool {
  public:
   BezierTool() : Tool(kBezierToolId) {}
 
-  void StylusDown(uint32_t flags, IntPoint p) override;
-  void StylusUp(uint32_t flags, IntPoint p) override;
-  void DoubleTap(uint32_t flags, IntPoint p) override;
+  void StylusDown(const StylusEvent& e) override;
+  void StylusUp(const StylusEvent& e) override;
+  void DoubleTap(const StylusEvent& e) override;
   void DrawOverlay(Surface& dc) override;
-  void StylusMove(uint32_t flags, IntPoint p) override;
+  void StylusMove(const StylusEvent& e) override;
   void Deactivate() override;
   void FinishPending() override { Finish(); }
   void DropPending() override;
@@ -28,7 +28,7 @@ class BezierTool final : public Tool {
   const SubPath& nodes() const { return nodes_; }
 
  private:
-  void HandlesFrom(IntPoint p);
+  void HandlesFrom(IntPoint p, const StylusEvent& e);
   void TogglePreview(Surface* dc = nullptr);
   void ToggleMarkers(Surface& dc, const PathNode& node);
 

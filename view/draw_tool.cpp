@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "model/curve_fit.h"
-#include "view/zel_view.h"
 
 namespace zel {
 
@@ -19,21 +18,23 @@ IntPoint Pixel(PointF p) { return IntPoint{RoundToInt(p.x), RoundToInt(p.y)}; }
 
 }  // namespace
 
-void DrawTool::StylusDown(uint32_t flags, IntPoint p) {
+void DrawTool::StylusDown(const StylusEvent& e) {
+  IntPoint p = e.point;
   points_.clear();
   first_ = current_ = PointF{float(p.x), float(p.y)};
   points_.push_back(first_);
-  Tool::StylusDown(flags, p);
+  Tool::StylusDown(e.At(p));
 }
 
-void DrawTool::StylusMove(uint32_t flags, IntPoint p) {
+void DrawTool::StylusMove(const StylusEvent& e) {
+  IntPoint p = e.point;
   if (pressed_ && !(p == lastPoint_)) {
     current_ = PointF{float(p.x), float(p.y)};
     if (std::hypot(current_.x - first_.x, current_.y - first_.y) >= kFreehandStartDistance) {
       points_.push_back(current_);
       if (points_.size() >= 2) {
         // Only the newest segment is drawn, in exclusive-or on the window.
-        if (DibImage* pixels = view_->FeedbackPixels()) {
+        if (DibImage* pixels = context_->FeedbackPixels()) {
           Surface window(pixels);
           const int oldMode = window.SetROP2(R2_NOTXORPEN);
           const Pen oldPen = window.SelectPen(kBlackPen);
@@ -43,36 +44,37 @@ void DrawTool::StylusMove(uint32_t flags, IntPoint p) {
           window.LineTo(b.x, b.y);
           window.SelectPen(oldPen);
           window.SetROP2(oldMode);
-          view_->PresentFeedback(IntRect{std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1,
+          context_->PresentFeedback(IntRect{std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1,
                                          std::max(a.x, b.x) + 2, std::max(a.y, b.y) + 2});
         }
       }
     }
   }
-  Tool::StylusMove(flags, p);
+  Tool::StylusMove(e.At(p));
 }
 
-void DrawTool::StylusUp(uint32_t flags, IntPoint p) {
+void DrawTool::StylusUp(const StylusEvent& e) {
+  IntPoint p = e.point;
   if (!pressed_) return;
   if (!(p == lastPoint_)) points_.push_back(PointF{float(p.x), float(p.y)});
   if (points_.size() >= 3) {
-    const bool open = view_->style().brushStyle == kBrushNull;
+    const bool open = context_->style().brushStyle == kBrushNull;
     if (!open && !PointsEqual(points_.back(), points_.front())) points_.push_back(points_.front());
     SubPath nodes = FitBezierPath(points_.data(), points_.size(), kFreehandFitError);
     if (nodes.size() > 1) {
-      const Viewport& vp = view_->viewport();
+      const Viewport& vp = context_->viewport();
       for (PathNode& n : nodes) {
         n.in = FromScreenF(vp, n.in);
         n.anchor = FromScreenF(vp, n.anchor);
         n.out = FromScreenF(vp, n.out);
       }
       // An open stroke gets the current brush too: with "No Fill" it is 1.
-      view_->AddPath(std::move(nodes), false);
+      context_->AddPath(std::move(nodes), false);
     }
   }
-  view_->host().Invalidate(true);
+  context_->Repaint();
   points_.clear();
-  Tool::StylusUp(flags, p);
+  Tool::StylusUp(e.At(p));
 }
 
 void DrawTool::DrawOverlay(Surface& dc) {

@@ -13,10 +13,10 @@ class DrawTool final : public Tool {
  public:
   DrawTool() : Tool(kDrawToolId) {}
 
-  void StylusDown(uint32_t flags, IntPoint p) override;
-  void StylusUp(uint32_t flags, IntPoint p) override;
+  void StylusDown(const StylusEvent& e) override;
+  void StylusUp(const StylusEvent& e) override;
   void DrawOverlay(Surface& dc) override;
-  void StylusMove(uint32_t flags, IntPoint p) override;
+  void StylusMove(const StylusEvent& e) override;
 
   const std::vector<PointF>& points() const { return points_; }
 

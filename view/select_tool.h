@@ -2,14 +2,19 @@
 // scales and rotates the selection by dragging it or its handles. During a
 // drag the window captured at the press is shown with the outlines of the
 // selection moved to where the drag puts them; nothing is re-rendered.
+//
+// The selection itself is the context's one list (kept in ascending order
+// here); the tool keeps only what it derives from it: the frame and the
+// handle rules.
 #pragma once
 
 #include <chrono>
 #include <memory>
-#include <set>
+#include <vector>
 
 #include "model/dib.h"
 #include "model/transform.h"
+#include "view/select_geometry.h"
 #include "view/tool.h"
 
 namespace zel {
@@ -18,68 +23,64 @@ class Shape;
 
 class SelectTool final : public Tool {
  public:
-  enum DragMode { kBand = 0, kMove = 1, kCopyMove = 2, kRotate = 3, kScale = 4 };
+  // The drag modes under their tool's names.
+  static constexpr DragMode kBand = kDragBand;
+  static constexpr DragMode kMove = kDragMove;
+  static constexpr DragMode kCopyMove = kDragCopyMove;
+  static constexpr DragMode kRotate = kDragRotate;
+  static constexpr DragMode kScale = kDragScale;
   enum class Scope { kAll, kUnselected, kSelected };
 
   SelectTool() : Tool(kSelectToolId) {}
 
-  void StylusDown(uint32_t flags, IntPoint p) override;
-  void StylusUp(uint32_t flags, IntPoint p) override;
-  void DoubleTap(uint32_t flags, IntPoint p) override;
+  void StylusDown(const StylusEvent& e) override;
+  void StylusUp(const StylusEvent& e) override;
+  void DoubleTap(const StylusEvent& e) override;
   void DrawOverlay(Surface& dc) override;
-  void StylusMove(uint32_t flags, IntPoint p) override;
+  void StylusMove(const StylusEvent& e) override;
   void Activate() override;
   void Deactivate() override;
   void CancelPress() override;
-
-  // The working selection again from the view's list (each index with its group).
-  void Resync();
-  // Empties the working selection and allows every handle again.
-  void ClearSelection();
+  // Frame and handle rules again from the selection (each index with its group).
+  void SelectionChanged() override;
 
   // The topmost shape under p within the scope, -1 for none.
   int HitTest(IntPoint p, Scope scope) const;
   int dragMode() const { return dragMode_; }
-  const std::set<int>& workingSelection() const { return selected_; }
-  bool rotateAllowed() const { return rotateAllowed_; }
+  bool rotateAllowed() const { return rules_.rotate; }
   // The frame in pixels with its nine handles, as the marks are drawn.
   IntRect PixelFrame() const;
-  void Handles(IntPoint out[9]) const;
+  void Handles(IntPoint out[kHandleCount]) const;
 
  private:
+  bool IsSelected(int index) const;
   void AddWithGroup(int index);
   void AddOne(int index);
   void RemoveWithGroup(int index);
+  void ClearSelection();
   void RecomputeFrame();
-  void CopyToView();
-  bool HandleVisible(int i) const;
   // Exclusive-or, so a second call erases them; on the window when dc is null.
   void DrawMarks(Surface* dc = nullptr);
-  int Classify(IntPoint p);
-  Transform DragTransform() const;
+  DragMode Classify(IntPoint p, bool ctrl);
+  Transform CurrentDragTransform() const;
   void DrawPreview(Surface& dc);
-  void DrawOutline(Surface& dc, const Shape& shape, const Transform& t);
   void TakeSnapshot();
   void ComposeDrag();
   void Commit();
-  void ApplyBand();
+  void ApplyBand(bool ctrl, bool shift);
   void StartBand();
+  bool AsksForProperties() const;
 
-  bool rotateAllowed_ = true;
-  bool cornersAllowed_ = true;
-  bool edgesAllowed_ = true;
-  bool freeScaling_ = true;
-  // Bounds of the selection in mm/10.
-  float left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
-  std::set<int> selected_;
-  int dragMode_ = kBand;
+  HandleRules rules_;
+  SelectionFrame frame_;
+  DragMode dragMode_ = kBand;
   int grabbed_ = -1;
   int hitShape_ = -1;
+  bool shift_ = false;
   Transform dragTransform_;
   std::unique_ptr<DibImage> snapshot_;
   std::unique_ptr<DibImage> compose_;
   std::chrono::steady_clock::time_point previewStart_;
-  std::vector<PointF> scratchF_;
   std::vector<IntPoint> scratch_;
 };
 

@@ -1,17 +1,16 @@
 #include "view/shape_tools.h"
 
 #include "model/shape.h"
-#include "view/zel_view.h"
 
 namespace zel {
 
 void RubberBandTool::ToggleRubber() {
-  DibImage* pixels = view_ ? view_->FeedbackPixels() : nullptr;
+  DibImage* pixels = context_ ? context_->FeedbackPixels() : nullptr;
   if (!pixels) return;
   Surface window(pixels);
   DrawOverlay(window);
   const IntRect r = SpanRect(downPoint_, lastPoint_);
-  view_->PresentFeedback(IntRect{r.left - 1, r.top - 1, r.right + 2, r.bottom + 2});
+  context_->PresentFeedback(IntRect{r.left - 1, r.top - 1, r.right + 2, r.bottom + 2});
 }
 
 void RubberBandTool::DrawOverlay(Surface& dc) {
@@ -24,33 +23,36 @@ void RubberBandTool::DrawOverlay(Surface& dc) {
   dc.SetROP2(oldMode);
 }
 
-void RubberBandTool::StylusDown(uint32_t flags, IntPoint p) {
-  p = view_->SnapPoint(p);
-  Tool::StylusDown(flags, p);
+void RubberBandTool::StylusDown(const StylusEvent& e) {
+  IntPoint p = e.point;
+  p = context_->Snap(p);
+  Tool::StylusDown(e.At(p));
   ToggleRubber();
 }
 
-void RubberBandTool::StylusMove(uint32_t flags, IntPoint p) {
-  p = view_->SnapPoint(p);
+void RubberBandTool::StylusMove(const StylusEvent& e) {
+  IntPoint p = e.point;
+  p = context_->Snap(p);
   if (!pressed_) return;
   ToggleRubber();
-  Tool::StylusMove(flags, p);
+  Tool::StylusMove(e.At(p));
   ToggleRubber();
 }
 
-void RubberBandTool::StylusUp(uint32_t flags, IntPoint p) {
-  p = view_->SnapPoint(p);
+void RubberBandTool::StylusUp(const StylusEvent& e) {
+  IntPoint p = e.point;
+  p = context_->Snap(p);
   if (pressed_) {
     ToggleRubber();
     if (!(p == downPoint_)) {
-      const Viewport& vp = view_->viewport();
+      const Viewport& vp = context_->viewport();
       const PointF d = vp.fromScreen(downPoint_);
       const PointF l = vp.fromScreen(lastPoint_);
       CreateShape(RectF{std::min(d.x, l.x), std::max(d.x, l.x), std::min(d.y, l.y), std::max(d.y, l.y)});
-      view_->host().Invalidate(true);
+      context_->Repaint();
     }
   }
-  Tool::StylusUp(flags, p);
+  Tool::StylusUp(e.At(p));
 }
 
 void LineTool::DrawRubber(Surface& dc) {
@@ -60,10 +62,10 @@ void LineTool::DrawRubber(Surface& dc) {
 
 void LineTool::CreateShape(const RectF& /*rect*/) {
   // The line runs from the press to the last point, whichever way it goes.
-  const Viewport& vp = view_->viewport();
+  const Viewport& vp = context_->viewport();
   const PointF a = vp.fromScreen(downPoint_);
   const PointF b = vp.fromScreen(lastPoint_);
-  view_->AddPath(SubPath{PathNode{a, a, a, 0}, PathNode{b, b, b, 0}}, true);
+  context_->AddPath(SubPath{PathNode{a, a, a, 0}, PathNode{b, b, b, 0}}, true);
 }
 
 void RectangleTool::DrawRubber(Surface& dc) {
@@ -72,7 +74,7 @@ void RectangleTool::DrawRubber(Surface& dc) {
 }
 
 void RectangleTool::CreateShape(const RectF& rect) {
-  view_->AddPath(MakeRectangle(rect)->path()->subPaths.front(), false);
+  context_->AddPath(MakeRectangle(rect)->path()->subPaths.front(), false);
 }
 
 void EllipseTool::DrawRubber(Surface& dc) {
@@ -81,7 +83,7 @@ void EllipseTool::DrawRubber(Surface& dc) {
 }
 
 void EllipseTool::CreateShape(const RectF& rect) {
-  view_->AddPath(MakeEllipse(rect)->path()->subPaths.front(), false);
+  context_->AddPath(MakeEllipse(rect)->path()->subPaths.front(), false);
 }
 
 }  // namespace zel

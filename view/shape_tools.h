@@ -10,10 +10,10 @@ class RubberBandTool : public Tool {
  public:
   using Tool::Tool;
 
-  void StylusDown(uint32_t flags, IntPoint p) override;
-  void StylusUp(uint32_t flags, IntPoint p) override;
+  void StylusDown(const StylusEvent& e) override;
+  void StylusUp(const StylusEvent& e) override;
   void DrawOverlay(Surface& dc) override;
-  void StylusMove(uint32_t flags, IntPoint p) override;
+  void StylusMove(const StylusEvent& e) override;
 
   // The tool's figure from downPoint to lastPoint.
   virtual void DrawRubber(Surface& dc) = 0;

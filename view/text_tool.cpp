@@ -6,22 +6,22 @@
 #include "model/shape.h"
 #include "model/text_layout.h"
 #include "view/command_ids.h"
-#include "view/zel_view.h"
 
 namespace zel {
 
-void TextTool::StylusUp(uint32_t flags, IntPoint p) {
-  Tool::StylusUp(flags, p);
-  Drawing* d = view_->drawing();
+void TextTool::StylusUp(const StylusEvent& e) {
+  IntPoint p = e.point;
+  Tool::StylusUp(e.At(p));
+  Drawing* d = context_->drawing();
   // The properties sheet edits the view's text settings for the new text.
-  if (!d || !view_->host().RunDialog(cmd::kToolText)) return;
-  const CurrentStyle& style = view_->style();
+  if (!d || !context_->RunDialog(cmd::kToolText)) return;
+  const CurrentStyle& style = context_->style();
   auto shape = std::make_unique<Shape>(KindText);
   TextContent* text = shape->text();
   shape->fillColor = style.textColor;
-  shape->pageIndex = view_->currentPage();
+  shape->pageIndex = context_->currentPage();
   text->text = style.text;
-  text->anchor = view_->viewport().fromScreen(p);
+  text->anchor = context_->viewport().fromScreen(p);
   text->faceName = style.faceName;
   text->size = style.textSize;
   text->styleBits = style.styleBits;
@@ -38,9 +38,9 @@ void TextTool::StylusUp(uint32_t flags, IntPoint p) {
     text->angle = style.angle;
     text->corner = text->anchor;
   }
-  if (!view_->editor().AddShape(std::move(shape))) return;
-  view_->host().Invalidate(true);
-  view_->MarkModified();
+  if (!context_->editor().AddShape(std::move(shape))) return;
+  context_->Repaint();
+  context_->MarkModified();
 }
 
 }  // namespace zel

@@ -9,7 +9,7 @@ namespace zel {
 class TextTool final : public Tool {
  public:
   TextTool() : Tool(kTextToolId) {}
-  void StylusUp(uint32_t flags, IntPoint p) override;
+  void StylusUp(const StylusEvent& e) override;
 };
 
 }  // namespace zel

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "view/zel_view.h"
 
 namespace zel {
 
@@ -10,31 +9,30 @@ IntRect SpanRect(IntPoint a, IntPoint b) {
   return IntRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-Tool::~Tool() {
-  if (timerId_ != 0 && view_) view_->host().KillTimer(timerId_);
-}
+Tool::~Tool() = default;
 
-void Tool::StylusDown(uint32_t /*flags*/, IntPoint p) {
+void Tool::StylusDown(const StylusEvent& e) {
   pressed_ = true;
-  downPoint_ = lastPoint_ = p;
-  if (view_) view_->host().CaptureStylus();
+  downPoint_ = lastPoint_ = e.point;
+  if (context_) context_->CaptureStylus();
   dragged_ = false;
 }
 
-void Tool::StylusUp(uint32_t /*flags*/, IntPoint p) {
+void Tool::StylusUp(const StylusEvent& e) {
   if (!pressed_) return;
   pressed_ = false;
-  if (view_) view_->host().ReleaseStylus();
-  lastPoint_ = p;
+  if (context_) context_->ReleaseStylus();
+  lastPoint_ = e.point;
   dragged_ = false;
 }
 
-void Tool::DoubleTap(uint32_t /*flags*/, IntPoint /*p*/) {}
+void Tool::DoubleTap(const StylusEvent& /*e*/) {}
 
 void Tool::DrawOverlay(Surface& /*dc*/) {}
 
-void Tool::StylusMove(uint32_t /*flags*/, IntPoint p) {
+void Tool::StylusMove(const StylusEvent& e) {
   if (!pressed_) return;
+  const IntPoint p = e.point;
   lastPoint_ = p;
   if (!(p == downPoint_)) dragged_ = true;
 }
@@ -57,11 +55,13 @@ void Tool::DropPending() {}
 void Tool::CancelPress() {
   if (!pressed_) return;
   EndPress();
-  if (view_) view_->host().Invalidate(true);
+  if (context_) context_->Repaint();
 }
 
+void Tool::SelectionChanged() {}
+
 void Tool::EndPress() {
-  if (view_) view_->host().ReleaseStylus();
+  if (context_) context_->ReleaseStylus();
   pressed_ = false;
   dragged_ = false;
 }
@@ -72,17 +72,17 @@ void Tool::DrawFocusBand(Surface* dc) {
     dc->DrawFocusRect(band);
     return;
   }
-  if (!view_) return;
-  DibImage* pixels = view_->FeedbackPixels();
+  if (!context_) return;
+  DibImage* pixels = context_->FeedbackPixels();
   if (!pixels) return;
   Surface window(pixels);
   window.DrawFocusRect(band);
-  view_->PresentFeedback(IntRect{band.left, band.top, band.right + 1, band.bottom + 1});
+  context_->PresentFeedback(IntRect{band.left, band.top, band.right + 1, band.bottom + 1});
 }
 
 Surface* Tool::FeedbackTarget(Surface* dc, Surface& window) {
   if (dc) return dc;
-  DibImage* pixels = view_->FeedbackPixels();
+  DibImage* pixels = context_->FeedbackPixels();
   if (!pixels) return nullptr;
   window.SelectBitmap(pixels);
   return &window;

@@ -8,24 +8,10 @@
 
 #include "model/geometry.h"
 #include "render/surface.h"
+#include "view/tool_context.h"
+#include "view/tool_id.h"
 
 namespace zel {
-
-class CZelView;
-
-// The ids the view switches tools by; any other id activates the pan tool.
-enum ToolId : int {
-  kSelectToolId = 0,
-  kZoomToolId = 1,
-  kPanToolId = 2,
-  kTextToolId = 6,
-  kDrawToolId = 9,
-  kBezierToolId = 10,
-  kLineToolId = 11,
-  kRectangleToolId = 12,
-  kEllipseToolId = 13,
-  kShapeToolId = 15,
-};
 
 // Distance in pixels within which a handle or a double tap counts as hit.
 inline constexpr float kPickDistance = 5.0f;
@@ -39,14 +25,14 @@ class Tool {
 
   int id() const { return id_; }
   // Set once the view's window exists.
-  void SetView(CZelView* view) { view_ = view; }
+  void SetContext(ToolContext* context) { context_ = context; }
 
-  virtual void StylusDown(uint32_t flags, IntPoint p);
-  virtual void StylusUp(uint32_t flags, IntPoint p);
-  virtual void DoubleTap(uint32_t flags, IntPoint p);
+  virtual void StylusDown(const StylusEvent& e);
+  virtual void StylusUp(const StylusEvent& e);
+  virtual void DoubleTap(const StylusEvent& e);
   // Redraws the tool's exclusive-or feedback after a paint.
   virtual void DrawOverlay(Surface& dc);
-  virtual void StylusMove(uint32_t flags, IntPoint p);
+  virtual void StylusMove(const StylusEvent& e);
   virtual void Activate();
   virtual void Deactivate();
   virtual void Timer(int id);
@@ -59,6 +45,8 @@ class Tool {
   // The stylus capture went elsewhere mid-press: the press ends without a
   // release, nothing changes, and the feedback is erased (by a repaint).
   virtual void CancelPress();
+  // The selection changed outside the tool (an undo, a command).
+  virtual void SelectionChanged();
 
   bool pressed() const { return pressed_; }
   IntPoint downPoint() const { return downPoint_; }
@@ -76,12 +64,11 @@ class Tool {
   // Ends a press without a release: the capture goes.
   void EndPress();
 
-  CZelView* view_ = nullptr;
+  ToolContext* context_ = nullptr;
   bool pressed_ = false;
   IntPoint downPoint_;
   IntPoint lastPoint_;
   bool dragged_ = false;
-  int timerId_ = 0;
 
  private:
   int id_;

@@ -3,6 +3,7 @@
 // implements this interface, and tests implement it with a recorder.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "model/dib.h"
@@ -23,7 +24,11 @@ inline constexpr int IDCANCEL = 2;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
-// Keys whose state the tools ask for.
+// Modifier bits of the stylus flags the window passes to the view.
+inline constexpr uint32_t kStylusShift = 0x4;
+inline constexpr uint32_t kStylusControl = 0x8;
+
+// Keys whose state the view asks for when the flags lack them.
 enum class HostKey { kShift, kControl };
 
 class ViewHost {
@@ -59,6 +64,9 @@ class ViewHost {
   virtual void SetScrollBarPosition(bool horizontal, int position) = 0;
 
   virtual bool IsKeyDown(HostKey key) const = 0;
+  // Whether newer stylus input already waits in the window's queue, so
+  // that a slow drag preview can give up.
+  virtual bool NewerInputWaiting() { return false; }
   // Whether the press at p became a hold long enough for a context menu.
   virtual bool TapAndHold(IntPoint p) = 0;
 

@@ -8,6 +8,7 @@
 #include "interchange/picture/bitmap_export.h"
 #include "model/color.h"
 #include "model/shape.h"
+#include "render/view_ops.h"
 #include "view/settings_store.h"
 
 namespace zel {
@@ -15,9 +16,6 @@ namespace zel {
 inline constexpr ColorRef kDefaultPenColor = 0x321A75;
 inline constexpr ColorRef kDefaultBrushColor = 0x14B4DF;
 inline constexpr float kMinTextHeight = 3.0f;
-inline constexpr float kMinGridSpacing = 10.0f;
-inline constexpr float kMaxGridSpacing = 3000.0f;
-inline constexpr float kMaxSnapSpacing = 100.0f;
 
 // Measurement units (how sizes are shown and typed in dialogs).
 inline constexpr int32_t kUnitCm = 0;

@@ -64,7 +64,7 @@ void CZelView::OnInitialUpdate() {
   prefs_.showScrollBars = !prefs_.showScrollBars;
   host_.PostCommand(cmd::kScrollBars);
   showPage_ = LoadShowPage(settings_);
-  ActivateTool(kPanTool);
+  ActivateTool(kPanToolId);
   PostInitialFit();
 }
 
@@ -77,7 +77,7 @@ void CZelView::ResetToInitialState() {
   currentPage_ = 0;
   if (drawing()) {
     editor_.Attach(drawing(), &selection_, &currentPage_);
-    ActivateTool(kPanTool);
+    ActivateTool(kPanToolId);
     PostInitialFit();
   }
 }

@@ -16,7 +16,10 @@
 #include "model/drawing_editor.h"
 #include "model/viewport.h"
 #include "render/view_ops.h"
+#include "view/current_style.h"
 #include "view/settings_store.h"
+#include "view/tool_context.h"
+#include "view/tool_id.h"
 #include "view/view_document.h"
 #include "view/view_host.h"
 #include "view/view_preferences.h"
@@ -26,36 +29,14 @@ namespace zel {
 class Tool;
 class Surface;
 
-// What new shapes get: the creating tools and the properties sheet use it.
-struct CurrentStyle {
-  int32_t penStyle = kPenSolid;
-  int32_t lineWidth = kLineFine;
-  ColorRef penColor = kDefaultPenColor;
-  int32_t brushStyle = kBrushSolid;
-  ColorRef fillColor = kDefaultBrushColor;
-  std::u16string faceName = u"Tahoma";
-  float textSize = kDefaultTextSize;
-  uint32_t styleBits = 0;
-  float angle = 0.0f;
-  int32_t alignment = kAlignLeft;
-  int32_t textType = kTextArtistic;
-  std::u16string text = u"my text";
-  ColorRef textColor = 0;
-};
-
 // Enabled and checked state of a command, as its update rule sets them.
 struct CommandUi {
   bool enabled = true;
   bool checked = false;
 };
 
-class CZelView {
+class CZelView final : private ToolContext {
  public:
-  // Tool ids the view itself activates.
-  static constexpr int kSelectTool = 0;
-  static constexpr int kPanTool = 2;
-  static constexpr int kShapeTool = 15;
-
   // Reads the settings and the stored measurement unit (into unit, which
   // the application owns and which outlives the view).
   CZelView(ViewHost& host, SettingsStore& settings, int32_t& unit);
@@ -69,6 +50,7 @@ class CZelView {
   void SetDocument(ViewDocument* document) { document_ = document; }
   ViewDocument* document() const { return document_; }
   Drawing* drawing() const { return document_ ? &document_->drawing() : nullptr; }
+  Drawing* drawing() override { return document_ ? &document_->drawing() : nullptr; }
 
   // The first update after the window exists: posts the scroll-bar and
   // fitting commands.
@@ -86,29 +68,31 @@ class CZelView {
   bool OnUpdateCommand(int id, CommandUi& ui) const;
 
   // --- state other parts read ------------------------------------------------
-  int currentPage() const { return currentPage_; }
+  int currentPage() const override { return currentPage_; }
   void SetCurrentPage(int page) { currentPage_ = page; }
   const Viewport& viewport() const { return viewport_; }
-  Viewport& viewport() { return viewport_; }
+  Viewport& viewport() override { return viewport_; }
   CurrentStyle& style() { return style_; }
-  const CurrentStyle& style() const { return style_; }
+  const CurrentStyle& style() const override { return style_; }
   ViewPreferences& preferences() { return prefs_; }
   const ViewPreferences& preferences() const { return prefs_; }
   bool showPage() const { return showPage_; }
   void SetShowPage(bool on) { showPage_ = on; }
   bool initialised() const { return initialised_; }
   int currentTool() const { return currentTool_; }
-  void ActivateTool(int id);
+  void ActivateTool(int id) override;
   const Selection& selection() const { return selection_; }
+  Selection& selection() override { return selection_; }
   // Every change to the drawing goes through it.
-  DrawingEditor& editor() { return editor_; }
+  DrawingEditor& editor() override { return editor_; }
   ViewHost& host() { return host_; }
 
   // The window's pixels as last presented; null before the first paint.
   const DibImage* windowPixels() const { return window_.get(); }
 
   // --- stylus and tools (zel_view_stylus.cpp) ------------------------------------
-  // Stylus events in window pixels; flags are the toolkit's button flags.
+  // Stylus events in window pixels; flags are the toolkit's button flags,
+  // whose modifier bits (kStylusShift, kStylusControl) the events carry to the tool.
   void OnStylusDown(uint32_t flags, IntPoint p);
   void OnStylusMove(uint32_t flags, IntPoint p);
   void OnStylusUp(uint32_t flags, IntPoint p);
@@ -122,24 +106,14 @@ class CZelView {
   // The tool object of an id, null for an id without one.
   Tool* GetTool(int id);
   Tool* CurrentToolObject() { return GetTool(currentTool_); }
-  // The selection as the tools and commands change it.
+  // The selection as commands change it; ResyncSelection tells the tools.
   Selection& editSelection() { return selection_; }
-  // Rebuilds the selection tool's working selection from the list.
   void ResyncSelection();
-  // The window's own pixels, where tools draw their exclusive-or feedback;
-  // made at the client size when missing. Null when the client is empty.
-  DibImage* FeedbackPixels();
-  // Shows the given area of the window pixels on the screen.
-  void PresentFeedback(const IntRect& area);
-  void MarkModified();
+  DibImage* FeedbackPixels() override;
+  void PresentFeedback(const IntRect& area) override;
+  void MarkModified() override;
   IntPoint SnapPoint(IntPoint p) const;
-  bool KeyDown(HostKey key) const { return host_.IsKeyDown(key); }
-  // Adds one path of the given nodes in the current style on the current
-  // page, recording the addition; an open path is never filled.
-  void AddPath(SubPath nodes, bool open);
-  // Set by the window: whether a newer stylus move is already waiting, so
-  // that a slow outline preview can give up.
-  std::function<bool()> stylusMovePending;
+  void AddPath(SubPath nodes, bool open) override;
 
   // --- viewport commands ------------------------------------------------------
   void FitDrawingCommand();
@@ -147,6 +121,19 @@ class CZelView {
   void UpdateScrollBars();
 
  private:
+  // --- what the tools see (ToolContext) ----------------------------------------------
+  IntRect ClientRect() const override { return host_.ClientRect(); }
+  IntPoint Snap(IntPoint p) const override { return SnapPoint(p); }
+  void Repaint() override { host_.Invalidate(true); }
+  void CaptureStylus() override { host_.CaptureStylus(); }
+  void ReleaseStylus() override { host_.ReleaseStylus(); }
+  bool NewerInputWaiting() override { return host_.NewerInputWaiting(); }
+  void SetWaitCursor(bool on) override { host_.SetWaitCursor(on); }
+  void ViewportMoved() override { UpdateScrollBars(); }
+  void PostCommand(int id) override { host_.PostCommand(id); }
+  bool RunDialog(int commandId) override { return host_.RunDialog(commandId); }
+  StylusEvent EventOf(uint32_t flags, IntPoint p) const;
+
   ViewSettings PaintSettings() const;
   IntRect Client() const { return host_.ClientRect(); }
   void PostInitialFit();

@@ -29,12 +29,12 @@ void CZelView::FitPageCommand() {
   }
   UpdateScrollBars();
   host_.Invalidate(true);
-  ActivateTool(kPanTool);
+  ActivateTool(kPanToolId);
 }
 
 void CZelView::AfterZoom() {
   UpdateScrollBars();
-  ActivateTool(kPanTool);
+  ActivateTool(kPanToolId);
   host_.Invalidate(true);
 }
 
@@ -53,9 +53,9 @@ struct ToolCommand {
   int tool;
 };
 constexpr ToolCommand kToolCommands[] = {
-    {cmd::kToolSelect, 0},     {cmd::kToolZoom, 1},  {cmd::kZoomArea, 1},      {cmd::kToolPan, 2},
-    {cmd::kToolDraw, 9},       {cmd::kToolBezier, 10}, {cmd::kToolLine, 11}, {cmd::kToolRectangle, 12},
-    {cmd::kToolEllipse, 13},
+    {cmd::kToolSelect, kSelectToolId}, {cmd::kToolZoom, kZoomToolId},           {cmd::kZoomArea, kZoomToolId},
+    {cmd::kToolPan, kPanToolId},       {cmd::kToolDraw, kDrawToolId},           {cmd::kToolBezier, kBezierToolId},
+    {cmd::kToolLine, kLineToolId},     {cmd::kToolRectangle, kRectangleToolId}, {cmd::kToolEllipse, kEllipseToolId},
 };
 
 }  // namespace
@@ -85,13 +85,13 @@ bool CZelView::OnCommand(int id) {
       return true;
     case cmd::kFitToWindow:
       FitDrawingCommand();
-      ActivateTool(kPanTool);
+      ActivateTool(kPanToolId);
       return true;
     case cmd::kFitPage:
       FitPageCommand();
       return true;
     case cmd::kToolPan:
-      ActivateTool(kPanTool);
+      ActivateTool(kPanToolId);
       return true;
     case cmd::kToolText:
       PlaceText();
@@ -141,7 +141,7 @@ bool CZelView::OnUpdateCommand(int id, CommandUi& ui) const {
   switch (id) {
     case cmd::kToolText:
       ui.enabled = true;
-      ui.checked = currentTool_ == 6;
+      ui.checked = currentTool_ == kTextToolId;
       return true;
     case cmd::kGrid:
       ui.enabled = true;

@@ -28,7 +28,7 @@ void CZelView::EnsureTools() {
   tools_[kRectangleToolId] = std::make_shared<RectangleTool>();
   tools_[kEllipseToolId] = std::make_shared<EllipseTool>();
   for (auto& tool : tools_)
-    if (tool) tool->SetView(this);
+    if (tool) tool->SetContext(this);
 }
 
 Tool* CZelView::GetTool(int id) {
@@ -52,33 +52,37 @@ void CZelView::ActivateTool(int id) {
   currentTool_ = id;
   next->Activate();
   // Only the selection-keeping tools hold a selection.
-  if (id != kSelectToolId && id != kShapeToolId) {
-    selection_.clear();
-    static_cast<SelectTool*>(GetTool(kSelectToolId))->ClearSelection();
-  }
+  if (id != kSelectToolId && id != kShapeToolId) selection_.clear();
   host_.Invalidate(true);
 }
 
 void CZelView::ResyncSelection() {
   selection_ = drawing() ? ValidSelection(*drawing(), selection_) : Selection{};
-  auto* select = static_cast<SelectTool*>(GetTool(kSelectToolId));
-  if (currentTool_ == kSelectToolId) select->Resync();
+  if (Tool* tool = CurrentToolObject()) tool->SelectionChanged();
+}
+
+StylusEvent CZelView::EventOf(uint32_t flags, IntPoint p) const {
+  StylusEvent e;
+  e.point = p;
+  e.ctrl = (flags & kStylusControl) != 0 || host_.IsKeyDown(HostKey::kControl);
+  e.shift = (flags & kStylusShift) != 0 || host_.IsKeyDown(HostKey::kShift);
+  return e;
 }
 
 void CZelView::OnStylusDown(uint32_t flags, IntPoint p) {
-  if (Tool* tool = CurrentToolObject(); tool && drawing()) tool->StylusDown(flags, p);
+  if (Tool* tool = CurrentToolObject(); tool && drawing()) tool->StylusDown(EventOf(flags, p));
 }
 
 void CZelView::OnStylusMove(uint32_t flags, IntPoint p) {
-  if (Tool* tool = CurrentToolObject(); tool && drawing()) tool->StylusMove(flags, p);
+  if (Tool* tool = CurrentToolObject(); tool && drawing()) tool->StylusMove(EventOf(flags, p));
 }
 
 void CZelView::OnStylusUp(uint32_t flags, IntPoint p) {
-  if (Tool* tool = CurrentToolObject(); tool && drawing()) tool->StylusUp(flags, p);
+  if (Tool* tool = CurrentToolObject(); tool && drawing()) tool->StylusUp(EventOf(flags, p));
 }
 
 void CZelView::OnDoubleTap(uint32_t flags, IntPoint p) {
-  if (Tool* tool = CurrentToolObject(); tool && drawing()) tool->DoubleTap(flags, p);
+  if (Tool* tool = CurrentToolObject(); tool && drawing()) tool->DoubleTap(EventOf(flags, p));
 }
 
 void CZelView::OnCaptureLost() {
@@ -142,15 +146,15 @@ void CZelView::PlaceText() {
   ActivateTool(kTextToolId);
   const int before = d->Count();
   Tool* text = GetTool(kTextToolId);
-  text->StylusDown(0, IntPoint{100, 100});
-  text->StylusUp(0, IntPoint{100, 100});
+  text->StylusDown(StylusEvent{IntPoint{100, 100}});
+  text->StylusUp(StylusEvent{IntPoint{100, 100}});
   if (d->Count() <= before) {
     ActivateTool(previous);
     return;
   }
   selection_.assign(1, d->Count() - 1);
   // Placed as Paste places shapes: its top-left corner under pixel (10, 10).
-  MoveTopLeftTo(*d, selection_, viewport_.fromScreen(IntPoint{10, 10}));
+  editor_.PlaceAdded(1, viewport_.fromScreen(IntPoint{10, 10}));
   ActivateTool(kSelectToolId);
   ResyncSelection();
 }

@@ -4,71 +4,76 @@
 #include <cstdint>
 
 #include "render/view_ops.h"
-#include "view/zel_view.h"
 
 namespace zel {
 
-void PanTool::StylusDown(uint32_t flags, IntPoint p) {
+void PanTool::StylusDown(const StylusEvent& e) {
+  IntPoint p = e.point;
   captured_.reset();
-  if (DibImage* pixels = view_->FeedbackPixels()) captured_ = std::make_unique<DibImage>(*pixels);
-  const Viewport& vp = view_->viewport();
+  if (DibImage* pixels = context_->FeedbackPixels()) captured_ = std::make_unique<DibImage>(*pixels);
+  const Viewport& vp = context_->viewport();
   anchorAtPress_ = IntPoint{vp.anchorX(), vp.anchorY()};
-  Tool::StylusDown(flags, p);
+  Tool::StylusDown(e.At(p));
 }
 
-void PanTool::StylusMove(uint32_t flags, IntPoint p) {
+void PanTool::StylusMove(const StylusEvent& e) {
+  IntPoint p = e.point;
   if (pressed_ && !(p == lastPoint_)) {
-    Viewport& vp = view_->viewport();
+    Viewport& vp = context_->viewport();
     vp.pan(lastPoint_, p);
-    view_->UpdateScrollBars();
-    DibImage* pixels = view_->FeedbackPixels();
+    context_->ViewportMoved();
+    DibImage* pixels = context_->FeedbackPixels();
     if (pixels && captured_) {
       // Only the captured picture moves; no shape is drawn during the drag.
       Surface window(pixels);
       Surface captured(captured_.get());
-      const IntRect client = view_->host().ClientRect();
+      const IntRect client = context_->ClientRect();
       const auto offset = [](int now, int then) {
         return int(std::clamp<int64_t>(int64_t{now} - then, INT32_MIN, INT32_MAX));
       };
       ComposePanPreview(window, captured,
                         IntPoint{offset(vp.anchorX(), anchorAtPress_.x), offset(vp.anchorY(), anchorAtPress_.y)},
                         client);
-      view_->PresentFeedback(client);
+      context_->PresentFeedback(client);
     }
   }
-  Tool::StylusMove(flags, p);
+  Tool::StylusMove(e.At(p));
 }
 
-void PanTool::StylusUp(uint32_t flags, IntPoint p) {
-  if (pressed_ && !(p == downPoint_)) view_->host().Invalidate(true);
+void PanTool::StylusUp(const StylusEvent& e) {
+  IntPoint p = e.point;
+  if (pressed_ && !(p == downPoint_)) context_->Repaint();
   captured_.reset();
-  Tool::StylusUp(flags, p);
+  Tool::StylusUp(e.At(p));
 }
 
 void ZoomTool::DrawOverlay(Surface& dc) {
   if (pressed_) DrawFocusBand(&dc);
 }
 
-void ZoomTool::StylusDown(uint32_t flags, IntPoint p) {
-  Tool::StylusDown(flags, p);
+void ZoomTool::StylusDown(const StylusEvent& e) {
+  IntPoint p = e.point;
+  Tool::StylusDown(e.At(p));
   DrawFocusBand();
 }
 
-void ZoomTool::StylusMove(uint32_t flags, IntPoint p) {
+void ZoomTool::StylusMove(const StylusEvent& e) {
+  IntPoint p = e.point;
   if (!pressed_) return;
   DrawFocusBand();
-  Tool::StylusMove(flags, p);
+  Tool::StylusMove(e.At(p));
   DrawFocusBand();
 }
 
-void ZoomTool::StylusUp(uint32_t flags, IntPoint p) {
+void ZoomTool::StylusUp(const StylusEvent& e) {
+  IntPoint p = e.point;
   if (!pressed_) return;
   DrawFocusBand();
-  Tool::StylusUp(flags, p);
-  ZoomToArea(view_->viewport(), downPoint_, p, view_->host().ClientRect());
-  view_->UpdateScrollBars();
-  view_->host().Invalidate(true);
-  view_->ActivateTool(kPanToolId);
+  Tool::StylusUp(e.At(p));
+  ZoomToArea(context_->viewport(), downPoint_, p, context_->ClientRect());
+  context_->ViewportMoved();
+  context_->Repaint();
+  context_->ActivateTool(kPanToolId);
 }
 
 }  // namespace zel

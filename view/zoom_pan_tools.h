@@ -13,9 +13,9 @@ namespace zel {
 class PanTool final : public Tool {
  public:
   PanTool() : Tool(kPanToolId) {}
-  void StylusDown(uint32_t flags, IntPoint p) override;
-  void StylusUp(uint32_t flags, IntPoint p) override;
-  void StylusMove(uint32_t flags, IntPoint p) override;
+  void StylusDown(const StylusEvent& e) override;
+  void StylusUp(const StylusEvent& e) override;
+  void StylusMove(const StylusEvent& e) override;
 
  private:
   std::unique_ptr<DibImage> captured_;
@@ -25,10 +25,10 @@ class PanTool final : public Tool {
 class ZoomTool final : public Tool {
  public:
   ZoomTool() : Tool(kZoomToolId) {}
-  void StylusDown(uint32_t flags, IntPoint p) override;
-  void StylusUp(uint32_t flags, IntPoint p) override;
+  void StylusDown(const StylusEvent& e) override;
+  void StylusUp(const StylusEvent& e) override;
   void DrawOverlay(Surface& dc) override;
-  void StylusMove(uint32_t flags, IntPoint p) override;
+  void StylusMove(const StylusEvent& e) override;
 };
 
 }  // namespace zel

@@ -396,7 +396,9 @@ TEST_F(DocumentTest, APendingBezierPathStaysWithItsDrawing) {
       view_->OnStylusUp(0, p);
     }
     ui_.answers = {IDNO};
+    const size_t asked = ui_.messages.size();
     ASSERT_TRUE(open ? doc_->OpenDocumentFile(saved) : doc_->NewCommand());
+    ASSERT_EQ(ui_.messages.size(), asked + 1);
     EXPECT_EQ(ui_.messages.back(), u"Save changes to Untitled?");
     EXPECT_EQ(doc_->drawing().Count(), open ? 1 : 0);
     EXPECT_FALSE(doc_->IsModified());

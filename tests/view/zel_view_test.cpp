@@ -101,7 +101,7 @@ TEST(ZelView, InitialUpdatePostsTheScrollBarsAndTheFit) {
     CZelView view(host, store, unit);
     view.SetDocument(&doc);
     view.OnInitialUpdate();
-    EXPECT_EQ(view.currentTool(), CZelView::kPanTool);
+    EXPECT_EQ(view.currentTool(), kPanToolId);
     EXPECT_EQ(host.RunPosted(view), (std::vector<int>{cmd::kScrollBars, c.expectedFit}));
   }
 }
@@ -212,11 +212,11 @@ TEST(ZelView, ResetToInitialStateShowsPageZeroFitted) {
   view.OnInitialUpdate();
   host.RunPosted(view);
   view.SetCurrentPage(2);
-  view.ActivateTool(CZelView::kSelectTool);
+  view.ActivateTool(kSelectToolId);
 
   view.ResetToInitialState();
   EXPECT_EQ(view.currentPage(), 0);
-  EXPECT_EQ(view.currentTool(), CZelView::kPanTool);
+  EXPECT_EQ(view.currentTool(), kPanToolId);
   EXPECT_EQ(host.RunPosted(view), std::vector<int>{cmd::kFitPage});
 }
 
