@@ -121,7 +121,7 @@ TEST(CliTest, FailuresPrintTheMessageAndLeaveTheOutputAlone) {
     std::string message;
   };
   const std::string shapes = Example("shapes.pdf");
-  const std::string writes = "; zel writes .pdf, .tpl, .bmp, .jpg, .jpeg, .png\n";
+  const std::string writes = "; zel writes .emf, .dxf, .plt, .pdf, .tpl, .svg, .ai, .bmp, .jpg, .jpeg, .png\n";
   const Case cases[] = {
       {"--export " + Quote(out) + " " + Quote(dir / "missing.pdf"),
        "zel: " + (dir / "missing.pdf") + ": Failed to open file!\n"},
@@ -131,13 +131,14 @@ TEST(CliTest, FailuresPrintTheMessageAndLeaveTheOutputAlone) {
        "zel: " + (dir / "binary.dxf") + ": This is a binary DXF file. Only ASCII DXF files can be read.\n"},
       {"--export " + Quote(dir / "out.xyz") + " " + Quote(shapes),
        "zel: " + (dir / "out.xyz") + ": \".xyz\" is not a format zel writes" + writes},
-      {"--export " + Quote(dir / "out.SVG") + " " + Quote(shapes),
-       "zel: " + (dir / "out.SVG") + ": \".svg\" is not a format zel writes" + writes},
+      {"--export " + Quote(dir / "out.WMF") + " " + Quote(shapes),
+       "zel: " + (dir / "out.WMF") + ": \".wmf\" is not a format zel writes" + writes},
       {"--export " + Quote(dir / "out") + " " + Quote(shapes),
        "zel: " + (dir / "out") + ": a name without an extension names no format" + writes},
       {"--export " + Quote(out) + " " + Quote(dir / "in.txt"),
        "zel: " + (dir / "in.txt") +
-           ": \".txt\" is not a format zel reads; zel reads .pdf, .tpl, .bmp, .jpg, .jpeg, .gif, .png, .2bp\n"},
+           ": \".txt\" is not a format zel reads; zel reads .emf, .wmf, .dxf, .plt, .pdf, .tpl, .svg, .ai, .bmp, .jpg, "
+           ".jpeg, .gif, .png, .2bp\n"},
       {"--export " + Quote(out) + " --page 0 " + Quote(shapes), "zel: --page needs a page number of 1 or more\n"},
       {"--export " + Quote(out), "zel: usage: zel --export OUT [--page N] IN\n"},
       {"--info " + Quote(dir / "foreign.pdf"),

@@ -21,7 +21,8 @@ TEST(FileKindTest, DrawingFormatsByExtension) {
       {"g.PLT", FileKind::kHpgl, FileKind::kHpgl},        {"h.Ai", FileKind::kAi, FileKind::kAi},
       {".ai", FileKind::kNone, FileKind::kNone},          {"xai", FileKind::kNone, FileKind::kNone},
       {"abxai", FileKind::kNone, FileKind::kNone},        {"a.pdf.bmp", FileKind::kNone, FileKind::kNone},
-      {"", FileKind::kNone, FileKind::kNone},             {"a.svg", FileKind::kNone, FileKind::kNone},
+      {"", FileKind::kNone, FileKind::kNone},             {"a.SVG", FileKind::kSvg, FileKind::kSvg},
+      {"a.cdr", FileKind::kNone, FileKind::kNone},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DrawingKindOf(c.path, false), c.read) << c.path;
@@ -45,10 +46,9 @@ TEST(FileKindTest, ExtensionsForMessages) {
   EXPECT_EQ(LowerExtension("dir.d/name"), "");
   // The program's own formats always; the others once a converter exists.
   const std::vector<std::string> reads = DrawingExtensions(false);
-  ASSERT_GE(reads.size(), 2u);
-  EXPECT_EQ(reads[0], ".pdf");
-  EXPECT_EQ(reads[1], ".tpl");
-  for (const std::string& ext : DrawingExtensions(true)) EXPECT_NE(ext, ".wmf");
+  EXPECT_EQ(reads, (std::vector<std::string>{".emf", ".wmf", ".dxf", ".plt", ".pdf", ".tpl", ".svg", ".ai"}));
+  const std::vector<std::string> writes = DrawingExtensions(true);
+  EXPECT_EQ(writes, (std::vector<std::string>{".emf", ".dxf", ".plt", ".pdf", ".tpl", ".svg", ".ai"}));
 }
 
 }  // namespace
