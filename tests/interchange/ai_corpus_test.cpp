@@ -1,5 +1,5 @@
 // Every file of the Illustrator corpus (tests/data/ai, made by third-party
-// programs; MANIFEST.md there says how) imports with the shapes, size,
+// programs) imports with the shapes, size,
 // colours and texts its source drawing has. Damaged files import what comes
 // before the damage or fail cleanly.
 #include <cmath>

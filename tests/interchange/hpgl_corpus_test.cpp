@@ -1,6 +1,6 @@
-// Plotter files written by real programs (tests/data/hpgl, see MANIFEST.md
-// there) and by hand: what each must give, and pictures of the plotter
-// programs' files compared with their source drawings drawn by rsvg-convert.
+// Plotter files written by real programs (tests/data/hpgl) and by hand:
+// what each must give, and pictures of the plotter programs' files compared
+// with their source drawings drawn by rsvg-convert.
 #include <gtest/gtest.h>
 
 #include <algorithm>

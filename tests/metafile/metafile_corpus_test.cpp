@@ -1,5 +1,5 @@
-// Every file of the metafile corpus (tests/data/emf, tests/data/wmf; see
-// each folder's MANIFEST.md for who wrote it and how): it imports with the
+// Every file of the metafile corpus (tests/data/emf, tests/data/wmf, files
+// written by drawing programs, an office suite and a converter): it imports with the
 // shapes, size, colours and texts its source drawing has, and our picture
 // of it looks like the source drawing rendered by rsvg-convert. Damaged
 // files fail with a clear message or keep what came before the damage.
@@ -186,7 +186,7 @@ TEST(MetafileCorpus, EveryFileIsInTheTable) {
   for (const char* dir : {"emf", "wmf"}) {
     for (const auto& e : std::filesystem::directory_iterator(test::DataPath(dir))) files += e.is_regular_file();
   }
-  EXPECT_EQ(files, 15 + 10 + 2 + 2) << "a corpus file was added or removed: update the table";
+  EXPECT_EQ(files, 15 + 10 + 2) << "a corpus file was added or removed: update the table";
 }
 
 }  // namespace

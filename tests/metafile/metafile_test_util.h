@@ -22,24 +22,6 @@
 
 namespace zel::test {
 
-// Fonts and locale the expectations depend on, set before any font loads.
-class PinnedFonts : public ::testing::Environment {
- public:
-  void SetUp() override {
-    const std::string dir = ::testing::TempDir() + "zel-metafile-fonts";
-    std::filesystem::create_directories(dir);
-    const std::string conf = dir + "/fonts.conf";
-    std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
-                           "<dir>/usr/share/fonts/truetype/dejavu</dir>\n"
-                           "<dir>/usr/share/fonts/truetype/liberation2</dir>\n"
-                           "<cachedir>" + dir + "/cache</cachedir>\n"
-                           "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n</fontconfig>\n";
-    ::setenv("FONTCONFIG_FILE", conf.c_str(), 1);
-    ::setenv("LC_ALL", "C", 1);
-  }
-};
-
-inline const bool kFontsPinned = (::testing::AddGlobalTestEnvironment(new PinnedFonts), true);
 
 inline std::string DataPath(const std::string& name) { return std::string(ZEL_TEST_DATA) + "/" + name; }
 

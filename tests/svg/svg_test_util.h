@@ -41,13 +41,6 @@ constexpr int kRadius = 2;
 constexpr int kColorTolerance = 48;
 constexpr int kInkSlack = 3;
 
-// Fonts and locale are pinned before anything opens a font: every picture
-// is drawn with the same faces whatever the machine has installed.
-inline const bool kPinned = [] {
-  ::setenv("FONTCONFIG_FILE", ZEL_TEST_DATA "/svg/fonts.conf", 1);
-  ::setenv("LC_ALL", "C", 1);
-  return true;
-}();
 
 inline std::string DataPath(const std::string& name) { return std::string(ZEL_TEST_DATA) + "/" + name; }
 
