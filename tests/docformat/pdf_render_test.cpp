@@ -54,16 +54,7 @@ bool Pdftoppm(const std::string& pdf, int page, const std::string& prefix, Rgb* 
 }
 
 // Our renderer, on a white page of the given pixel size at kDpi.
-Rgb Render(const Drawing& d, int page, int w, int h) {
-  DibImage dib;
-  EXPECT_TRUE(dib.Create24(w, h));
-  Surface dc(&dib);
-  dc.FillRect(IntRect{0, 0, w, h}, ColorRef(0xFFFFFF));
-  Viewport vp(float(kDpi) / 254.0f);
-  vp.setOrigin(-d.GetPageSize().width / 2, -d.GetPageSize().height / 2, 0, 0);
-  RenderPage(d, dc, vp, IntRect{0, 0, w, h}, page);
-  return RgbOf(dib);
-}
+Rgb Render(const Drawing& d, int page, int w, int h) { return RenderPageRgb(d, page, w, h, kDpi); }
 
 // Pixels of a without a close match in b, marked in `unmatched`.
 void Unmatched(const Rgb& a, const Rgb& b, std::vector<uint8_t>& unmatched) {

@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "model/dib.h"
+#include "model/drawing.h"
+#include "model/viewport.h"
+#include "render/shape_renderer.h"
+#include "render/surface.h"
 #include "tests/docformat/pdf_test_util.h"
 
 namespace zel::testing {
@@ -61,6 +65,19 @@ inline Rgb RgbOf(const DibImage& dib) {
     }
   }
   return out;
+}
+
+// Our renderer's picture of a page at `dpi`, the page's top-left corner at
+// (0, 0), on white.
+inline Rgb RenderPageRgb(const Drawing& d, int page, int w, int h, int dpi) {
+  DibImage dib;
+  if (!dib.Create24(w, h)) return {};
+  Surface dc(&dib);
+  dc.FillRect(IntRect{0, 0, w, h}, ColorRef(0xFFFFFF));
+  Viewport vp(float(dpi) / 254.0f);
+  vp.setOrigin(-d.GetPageSize().width / 2, -d.GetPageSize().height / 2, 0, 0);
+  RenderPage(d, dc, vp, IntRect{0, 0, w, h}, page);
+  return RgbOf(dib);
 }
 
 inline void WritePpm(const std::string& path, const Rgb& image) {

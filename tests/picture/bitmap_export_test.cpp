@@ -160,8 +160,10 @@ TEST(BitmapExport, SmoothingOfAOnePixelLine) {
 // pictures of awkward sizes (seeded).
 TEST(BitmapExport, SmoothingMatchesTheFormulaAtEverySize) {
   std::mt19937 rng(11);
-  for (auto [w, h] : {std::pair{1, 1}, std::pair{1, 5}, std::pair{2, 3}, std::pair{3, 1}, std::pair{7, 4},
-                      std::pair{33, 2}}) {
+  for (const auto& size : {std::pair{1, 1}, std::pair{1, 5}, std::pair{2, 3}, std::pair{3, 1}, std::pair{7, 4},
+                           std::pair{33, 2}}) {
+    // Plain names: clang 14 cannot capture structured bindings in the lambda below.
+    const int w = size.first, h = size.second;
     DibImage dib;
     ASSERT_TRUE(dib.Create24(w, h));
     for (uint8_t& b : dib.bits) b = uint8_t(rng());

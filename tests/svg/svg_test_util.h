@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "docformat/pdf_test_util.h"
+#include "docformat/ppm_picture.h"
 #include "interchange/picture/png_decoder.h"
 #include "model/drawing.h"
 #include "model/viewport.h"
@@ -41,31 +42,11 @@ constexpr int kRadius = 2;
 constexpr int kColorTolerance = 48;
 constexpr int kInkSlack = 3;
 
-
 inline std::string DataPath(const std::string& name) { return std::string(ZEL_TEST_DATA) + "/" + name; }
 
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgb;  // rows from the top
-  const uint8_t* at(int x, int y) const { return &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]; }
-};
-
-inline Picture FromDib(const DibImage& dib) {
-  Picture p;
-  p.w = dib.header.width;
-  p.h = std::abs(dib.header.height);
-  p.rgb.resize(size_t(p.w) * size_t(p.h) * 3);
-  for (int y = 0; y < p.h; ++y) {
-    const uint8_t* row = dib.bits.data() + dib.RowOffsetFromTop(y);
-    for (int x = 0; x < p.w; ++x) {
-      uint8_t* q = &p.rgb[(size_t(y) * size_t(p.w) + size_t(x)) * 3];
-      q[0] = row[3 * x + 2];
-      q[1] = row[3 * x + 1];
-      q[2] = row[3 * x];
-    }
-  }
-  return p;
-}
+// Pictures as RGB rows from the top, shared with the PDF render comparisons.
+using Picture = testing::Rgb;
+inline Picture FromDib(const DibImage& dib) { return testing::RgbOf(dib); }
 
 // The peer's picture of an SVG file at kDpi on white.
 inline bool RsvgRender(const std::string& svg, const std::string& png, Picture* out) {
@@ -86,14 +67,7 @@ inline bool RsvgRender(const std::string& svg, const std::string& png, Picture* 
 
 // Our picture of the page at kDpi, the page's top-left corner at (0, 0).
 inline Picture RenderOurs(const Drawing& d, int page, int w, int h) {
-  DibImage dib;
-  EXPECT_TRUE(dib.Create24(w, h));
-  Surface dc(&dib);
-  dc.FillRect(IntRect{0, 0, w, h}, ColorRef(0xFFFFFF));
-  Viewport vp(float(kDpi) / 254.0f);
-  vp.setOrigin(-d.GetPageSize().width / 2, -d.GetPageSize().height / 2, 0, 0);
-  RenderPage(d, dc, vp, IntRect{0, 0, w, h}, page);
-  return FromDib(dib);
+  return testing::RenderPageRgb(d, page, w, h, kDpi);
 }
 
 struct InkBox {
@@ -122,11 +96,11 @@ inline Picture Crop(const Picture& p, const InkBox& b, int w, int h) {
   Picture out;
   out.w = w;
   out.h = h;
-  out.rgb.assign(size_t(w) * size_t(h) * 3, 255);
+  out.px.assign(size_t(w) * size_t(h) * 3, 255);
   for (int y = 0; y < h && b.top + y < p.h; ++y) {
     for (int x = 0; x < w && b.left + x < p.w; ++x) {
       const uint8_t* c = p.at(b.left + x, b.top + y);
-      std::copy(c, c + 3, &out.rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]);
+      std::copy(c, c + 3, &out.px[(size_t(y) * size_t(w) + size_t(x)) * 3]);
     }
   }
   return out;
@@ -253,7 +227,7 @@ inline void Dump(const std::string& name, const Picture& peer, const Picture& ou
   if (!folder) return;
   for (const auto& [suffix, p] : {std::pair<const char*, const Picture*>{"-peer.ppm", &peer}, {"-ours.ppm", &ours}}) {
     std::string bytes = "P6\n" + std::to_string(p->w) + " " + std::to_string(p->h) + "\n255\n";
-    bytes.append(p->rgb.begin(), p->rgb.end());
+    bytes.append(p->px.begin(), p->px.end());
     WriteFileBytes(std::string(folder) + "/" + name + suffix, bytes);
   }
 }
