@@ -10,13 +10,12 @@ namespace zel {
 
 class ByteWriter {
  public:
-  // Grows then copies: GCC 12 at -O3 misreads vector::insert of a few
-  // bytes as an overflow (-Wstringop-overflow), this form it follows.
+  // Byte by byte (the vector still grows geometrically): GCC 12 at -O3
+  // misreads both vector::insert and resize-then-copy of a few bytes as
+  // overflows (-Wstringop-overflow); this form it follows.
   void Write(const void* data, size_t n) {
-    if (n == 0) return;
-    const size_t at = bytes_.size();
-    bytes_.resize(at + n);
-    std::memcpy(bytes_.data() + at, data, n);
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < n; ++i) bytes_.push_back(p[i]);
   }
   void U16(uint16_t v) { uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)}; Write(b, 2); }
   void U32(uint32_t v) {

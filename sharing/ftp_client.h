@@ -39,7 +39,7 @@ class FtpClient {
   // USER must answer 331, PASS 230.
   bool LogIn(std::string_view user, std::string_view password);
   // Binary transfers from now on; nothing is sent until the next store.
-  void SetImageType() { transferType_ = "I"; }
+  void SetImageType() { transferType_.assign(1, 'I'); }
   // Uploads the local file under the remote name. It succeeds only when
   // every byte was sent and the server confirmed the file (226 or 250).
   bool Store(const std::string& localPath, const std::string& remoteName);

@@ -59,7 +59,7 @@ SendProposal ProposeSend(std::string_view documentPath) {
     name = name.substr(0, dot);
   }
   p.name = std::string(name);
-  const std::string wanted = "(" + Upper(extension) + ")";
+  const std::string wanted = std::string("(").append(Upper(extension)).append(")");
   for (int i = 0; i < kSendTypeCount; ++i) {
     if (std::string_view(kSendTypes[i]).find(wanted) != std::string_view::npos) {
       p.typeIndex = i;

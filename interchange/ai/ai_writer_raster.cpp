@@ -44,7 +44,7 @@ void WriteRasterObject(LineSink& out, const Shape& shape, const PageFrame& frame
     line += kHex[c & 15];
     if (line.size() == 61) {
       out.Line(line);
-      line = "%";
+      line.assign(1, '%');
     }
   }
   if (line.size() > 1) out.Line(line);

@@ -25,13 +25,13 @@ bool Same(DxfPoint a, DxfPoint b) { return std::fabs(a.x - b.x) < 1e-9 && std::f
 
 void BezierChain::MoveTo(DxfPoint p) {
   if (!points_.empty()) return LineTo(p);
-  points_.insert(points_.end(), {p, p, p});
+  for (int i = 0; i < 3; ++i) points_.push_back(p);
 }
 
 void BezierChain::LineTo(DxfPoint p) {
   if (points_.empty()) return MoveTo(p);
   if (Same(p, last())) return;
-  points_.insert(points_.end(), {p, p, p});
+  for (int i = 0; i < 3; ++i) points_.push_back(p);
 }
 
 void BezierChain::CubicTo(DxfPoint c1, DxfPoint c2, DxfPoint p) {

@@ -120,7 +120,7 @@ bool Reader::GradientColor(std::string_view id, ColorRef* out) {
   if (g->name == "pattern") {
     // The program's own dot patterns stand for their colour (the brush
     // comes back through zel:brush).
-    if (id.substr(0, 9) == "zel-dots-" && ParseColor("#" + std::string(id.substr(9)), *out)) return true;
+    if (id.substr(0, 9) == "zel-dots-" && ParseColor(std::string("#").append(id.substr(9)), *out)) return true;
     Note("pattern fill left out", *g);
     return false;
   }
