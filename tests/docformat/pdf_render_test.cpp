@@ -96,38 +96,14 @@ Verdict Compare(const Rgb& a, const Rgb& b) {
   Unmatched(a, b, v.mask);
   Unmatched(b, a, v.mask);
   // Clusters: unmatched pixels that touch, diagonals included.
-  std::vector<uint8_t> seen(n, 0);
-  std::vector<size_t> stack;
-  for (size_t start = 0; start < n; ++start) {
-    if (!v.mask[start] || seen[start]) continue;
-    ++v.unmatched;
-    size_t size = 0;
-    stack.assign(1, start);
-    seen[start] = 1;
-    while (!stack.empty()) {
-      const size_t i = stack.back();
-      stack.pop_back();
-      ++size;
-      const int x = int(i % size_t(a.w)), y = int(i / size_t(a.w));
-      for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-          const int qx = x + dx, qy = y + dy;
-          if (qx < 0 || qy < 0 || qx >= a.w || qy >= a.h) continue;
-          const size_t q = size_t(qy) * size_t(a.w) + size_t(qx);
-          if (v.mask[q] && !seen[q]) {
-            seen[q] = 1;
-            stack.push_back(q);
-          }
-        }
-      }
-    }
-    v.unmatched += size - 1;
+  ForEachCluster(v.mask, a.w, a.h, [&](size_t size, size_t start) {
+    v.unmatched += size;
     if (size > v.largest) {
       v.largest = size;
       v.x = int(start % size_t(a.w));
       v.y = int(start / size_t(a.w));
     }
-  }
+  });
   return v;
 }
 

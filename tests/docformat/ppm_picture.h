@@ -80,6 +80,40 @@ inline Rgb RenderPageRgb(const Drawing& d, int page, int w, int h, int dpi) {
   return RgbOf(dib);
 }
 
+// Calls visit(size, first) for every group of set pixels of `mask` (w x h,
+// rows from the top) that touch, diagonals included; `first` is the index of
+// the group's first pixel in row order.
+template <class Visit>
+void ForEachCluster(const std::vector<uint8_t>& mask, int w, int h, Visit visit) {
+  const size_t n = size_t(w) * size_t(h);
+  std::vector<uint8_t> seen(n, 0);
+  std::vector<size_t> stack;
+  for (size_t start = 0; start < n && start < mask.size(); ++start) {
+    if (!mask[start] || seen[start]) continue;
+    size_t size = 0;
+    stack.assign(1, start);
+    seen[start] = 1;
+    while (!stack.empty()) {
+      const size_t i = stack.back();
+      stack.pop_back();
+      ++size;
+      const int x = int(i % size_t(w)), y = int(i / size_t(w));
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int qx = x + dx, qy = y + dy;
+          if (qx < 0 || qy < 0 || qx >= w || qy >= h) continue;
+          const size_t q = size_t(qy) * size_t(w) + size_t(qx);
+          if (mask[q] && !seen[q]) {
+            seen[q] = 1;
+            stack.push_back(q);
+          }
+        }
+      }
+    }
+    visit(size, start);
+  }
+}
+
 inline void WritePpm(const std::string& path, const Rgb& image) {
   std::string bytes = "P6\n" + std::to_string(image.w) + " " + std::to_string(image.h) + "\n255\n";
   bytes.append(image.px.begin(), image.px.end());

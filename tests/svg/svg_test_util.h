@@ -185,39 +185,17 @@ inline Verdict CompareInk(const Picture& peer, const Picture& ours, int radius =
   const int h = std::max(v.peerInk.bottom - v.peerInk.top, v.ourInk.bottom - v.ourInk.top) + 1;
   const Picture a = Crop(peer, v.peerInk, w, h), b = Crop(ours, v.ourInk, w, h);
   const size_t n = size_t(w) * size_t(h);
-  std::vector<uint8_t> mask(n, 0), seen(n, 0);
+  std::vector<uint8_t> mask(n, 0);
   MarkUnmatched(a, b, radius, mask);
   MarkUnmatched(b, a, radius, mask);
-  std::vector<size_t> stack;
-  for (size_t start = 0; start < n; ++start) {
-    if (!mask[start] || seen[start]) continue;
-    size_t size = 0;
-    stack.assign(1, start);
-    seen[start] = 1;
-    while (!stack.empty()) {
-      const size_t i = stack.back();
-      stack.pop_back();
-      ++size;
-      const int x = int(i % size_t(w)), y = int(i / size_t(w));
-      for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-          const int qx = x + dx, qy = y + dy;
-          if (qx < 0 || qy < 0 || qx >= w || qy >= h) continue;
-          const size_t q = size_t(qy) * size_t(w) + size_t(qx);
-          if (mask[q] && !seen[q]) {
-            seen[q] = 1;
-            stack.push_back(q);
-          }
-        }
-      }
-    }
+  testing::ForEachCluster(mask, w, h, [&](size_t size, size_t start) {
     v.unmatched += size;
     if (size > v.largest) {
       v.largest = size;
       v.x = int(start % size_t(w));
       v.y = int(start / size_t(w));
     }
-  }
+  });
   return v;
 }
 
