@@ -19,6 +19,7 @@ enum class SendMode { kMail, kFtp };
 inline constexpr const char* kSendTypes[] = {
     "PDF Document (PDF)",     "Adobe Illustrator v10 (AI)", "AutoCAD 2002 (DXF)", "Enhanced Metafile (EMF)",
     "Windows Metafile (WMF)", "HPGL Plotter file (PLT)",    "BMP Bitmap (BMP)",   "JPG Image (JPG)",
+    "Scalable Vector Graphics (SVG)",
 };
 inline constexpr int kSendTypeCount = int(std::size(kSendTypes));
 

@@ -46,6 +46,7 @@ TEST(SendSheet, ProposesTheDocumentsNameAndType) {
       {"/work/archive.tar.plt", "archive.tar", 5},
       {"/work/odd.xyz", "odd", 0},
       {"/work/dir/", "Untitled", 0},
+      {"/work/map.SVG", "map", 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -61,6 +62,7 @@ TEST(SendSheet, TheTemporaryNameAndTheChecks) {
   EXPECT_EQ(SendFileName("folder/", 0), "");
   EXPECT_EQ(SendFileName(".hidden", 0), "");
   EXPECT_EQ(SendExtension(4), "wmf");
+  EXPECT_EQ(SendFileName("map", 8), "map.svg");
 
   FtpAccount a{u"ftp://127.0.0.1/pub/x", u"pub/drawings", u"zel", u"secret", 21};
   const FtpAccount used = UsableAccount(a);
@@ -181,6 +183,13 @@ TEST_F(MailTest, EachValueIsOneArgumentWhateverItHolds) {
   Record();
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_TRUE(std::filesystem::exists(dir_ / "Temp/plan.pdf"));
+
+  // An SVG copy is a drawing that reads back with its rectangle.
+  ASSERT_TRUE(Send(SendMode::kMail, SendFileName("plan", 8), {}, place, settings_, host));
+  Record();
+  Drawing svg;
+  ASSERT_TRUE(ImportFile(svg, dir_ / "Temp/plan.svg"));
+  EXPECT_EQ(svg.Count(), 1);
 
   // A recipient is one more argument, after the options.
   std::string error;
