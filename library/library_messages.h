@@ -17,5 +17,6 @@ inline constexpr std::u16string_view kLibraryCategoryNotRenamed = u"The category
 inline constexpr std::u16string_view kLibraryCategoryNotDeleted = u"The category could not be deleted.";
 inline constexpr std::u16string_view kLibraryNothingSelected = u"Select the shapes to store first.";
 inline constexpr std::u16string_view kLibraryItemEmpty = u"The item holds no shapes.";
+inline constexpr std::u16string_view kLibraryNoCategory = u"Choose a category first, or make one with \"New Category...\".";
 
 }  // namespace zel
