@@ -88,8 +88,8 @@ void CMainFrame::BuildMenus() {
   }
   toolbar->Realize();
   tools->AppendSeparator();
-  tools->Append(WxIdFromCommand(cmd::kLibrary), "Library");
-  tools->Append(WxIdFromCommand(cmd::kSendToLibrary), "Send to Library...");
+  tools->Append(WxIdFromCommand(cmd::kLibrary), "L&ibrary");
+  tools->Append(WxIdFromCommand(cmd::kSendToLibrary), "Se&nd to Library...");
   auto* bar = new wxMenuBar;
   bar->Append(file, "&File");
   bar->Append(view, "View");

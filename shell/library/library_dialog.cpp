@@ -96,6 +96,7 @@ CLibraryDialog::CLibraryDialog(wxWindow* parent, SettingsStore& settings)
   Bind(wxEVT_MENU, &CLibraryDialog::OnMenuCommand, this, kRenameItem, kDeleteCategory);
 
   FillCategories();
+  list_->SetFocus();
 }
 
 void CLibraryDialog::FillCategories() {
