@@ -69,7 +69,7 @@ CLibraryDialog::CLibraryDialog(wxWindow* parent, SettingsStore& settings)
   top->Add(more, 0, wxALIGN_CENTER_VERTICAL);
 
   list_ = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                         wxLC_ICON | wxLC_SINGLE_SEL | wxLC_EDIT_LABELS | wxLC_AUTOARRANGE | wxBORDER_SIMPLE);
+                         wxLC_ICON | wxLC_ALIGN_TOP | wxLC_SINGLE_SEL | wxLC_EDIT_LABELS | wxBORDER_SIMPLE);
   list_->AssignImageList(images_, wxIMAGE_LIST_NORMAL);
 
   auto* sizer = new wxBoxSizer(wxVERTICAL);
