@@ -91,6 +91,12 @@ CLibraryDialog::CLibraryDialog(wxWindow* parent, SettingsStore& settings)
   });
   list_->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, [this](wxListEvent&) { ShowLibraryMenu(); });
   list_->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { ShowLibraryMenu(); });
+  // Tap-and-hold on a touch screen opens the menu too. The list draws in
+  // an inner window, which is the one that sees the gesture.
+  for (wxWindow* area : list_->GetChildren()) {
+    area->EnableTouchEvents(wxTOUCH_PRESS_GESTURES);
+    area->Bind(wxEVT_LONG_PRESS, [this](wxLongPressEvent&) { ShowLibraryMenu(); });
+  }
   list_->Bind(wxEVT_LIST_END_LABEL_EDIT, &CLibraryDialog::OnEndLabelEdit, this);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Choose(); }, wxID_OK);
   Bind(wxEVT_MENU, &CLibraryDialog::OnMenuCommand, this, kRenameItem, kDeleteCategory);
