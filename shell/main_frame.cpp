@@ -87,6 +87,9 @@ void CMainFrame::BuildMenus() {
     toolbar->AddCheckTool(WxIdFromCommand(t.command), label, wxBitmap(16, 16));
   }
   toolbar->Realize();
+  tools->AppendSeparator();
+  tools->Append(WxIdFromCommand(cmd::kLibrary), "L&ibrary");
+  tools->Append(WxIdFromCommand(cmd::kSendToLibrary), "Se&nd to Library...");
   auto* bar = new wxMenuBar;
   bar->Append(file, "&File");
   bar->Append(view, "View");

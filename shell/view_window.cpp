@@ -8,6 +8,7 @@
 #include <wx/time.h>
 #include <wx/utils.h>
 
+#include "shell/library/library_commands.h"
 #include "shell/wx_support.h"
 
 namespace zel {
@@ -135,7 +136,10 @@ bool CViewWindow::TapAndHold(IntPoint p) {
 
 int CViewWindow::MessageBox(std::u16string_view text, int style) { return ShowMessageBox(this, text, style); }
 
-bool CViewWindow::RunDialog(int /*commandId*/) { return false; }
+bool CViewWindow::RunDialog(int commandId) {
+  if (view_ && IsLibraryCommand(commandId)) return RunLibraryDialog(this, *view_, commandId);
+  return false;
+}
 
 void CViewWindow::SetWaitCursor(bool on) {
   if (on) {

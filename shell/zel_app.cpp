@@ -9,6 +9,7 @@
 
 #include "model/viewport.h"
 #include "shell/app_directory.h"
+#include "shell/library/library_ui.h"
 #include "shell/main_frame.h"
 #include "shell/measurement_unit.h"
 #include "shell/request_file.h"
@@ -40,6 +41,8 @@ bool CZelApp::OnInit() {
   if (argc > 1) file = PathFromWx(argv[1]);
   // A request file next to the program may name the drawing to open.
   request_ = LoadRequest(RequestFilePath(AppDirectory()));
+  // The first run finds no library and gets the starter library.
+  PrepareLibraryRoot();
   if (request_.hasRequest && wxFileExists(PathToWx(request_.openfile))) file = request_.openfile;
 
   frame_ = new CMainFrame(*this);

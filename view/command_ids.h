@@ -47,3 +47,9 @@ inline constexpr int kSettings = 32893;
 inline constexpr int kHelp = 57670;
 
 }  // namespace zel::cmd
+
+// Symbol library.
+namespace zel::cmd {
+inline constexpr int kLibrary = 32890;
+inline constexpr int kSendToLibrary = 32891;
+}  // namespace zel::cmd

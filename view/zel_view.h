@@ -115,6 +115,15 @@ class CZelView final : private ToolContext {
   IntPoint SnapPoint(IntPoint p) const;
   void AddPath(SubPath nodes, bool open) override;
 
+  // --- symbol library (zel_view_library_commands.cpp) --------------------------
+  // "Library" and "Send to Library...": the host runs their dialogs.
+  bool OnLibraryCommand(int id);
+  bool OnUpdateLibraryCommand(int id, CommandUi& ui) const;
+  // Reads the item into a scratch drawing; on success its shapes replace
+  // the clipboard's and are pasted as one undo step. A failure shows the
+  // reason and leaves clipboard and drawing as they were.
+  bool InsertLibraryItem(const std::string& path, Drawing& clipboard);
+
   // --- viewport commands ------------------------------------------------------
   void FitDrawingCommand();
   void FitPageCommand();

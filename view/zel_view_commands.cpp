@@ -61,6 +61,7 @@ constexpr ToolCommand kToolCommands[] = {
 }  // namespace
 
 bool CZelView::OnCommand(int id) {
+  if (OnLibraryCommand(id)) return true;
   for (const ToolCommand& c : kToolCommands) {
     if (c.command == id && id != cmd::kToolPan) {
       ActivateTool(c.tool);
@@ -130,6 +131,7 @@ bool CZelView::OnCommand(int id) {
 }
 
 bool CZelView::OnUpdateCommand(int id, CommandUi& ui) const {
+  if (OnUpdateLibraryCommand(id, ui)) return true;
   // Tool commands are always enabled and checked while their tool is current.
   for (const ToolCommand& c : kToolCommands) {
     if (c.command == id && id != cmd::kZoomArea) {
