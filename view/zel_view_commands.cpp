@@ -56,11 +56,13 @@ constexpr ToolCommand kToolCommands[] = {
     {cmd::kToolSelect, kSelectToolId}, {cmd::kToolZoom, kZoomToolId},           {cmd::kZoomArea, kZoomToolId},
     {cmd::kToolPan, kPanToolId},       {cmd::kToolDraw, kDrawToolId},           {cmd::kToolBezier, kBezierToolId},
     {cmd::kToolLine, kLineToolId},     {cmd::kToolRectangle, kRectangleToolId}, {cmd::kToolEllipse, kEllipseToolId},
+    {cmd::kToolShape, kShapeToolId},
 };
 
 }  // namespace
 
 bool CZelView::OnCommand(int id) {
+  if (OnNodeCommand(id)) return true;
   for (const ToolCommand& c : kToolCommands) {
     if (c.command == id && id != cmd::kToolPan) {
       ActivateTool(c.tool);
@@ -130,6 +132,7 @@ bool CZelView::OnCommand(int id) {
 }
 
 bool CZelView::OnUpdateCommand(int id, CommandUi& ui) const {
+  if (OnUpdateNodeCommand(id, ui)) return true;
   // Tool commands are always enabled and checked while their tool is current.
   for (const ToolCommand& c : kToolCommands) {
     if (c.command == id && id != cmd::kZoomArea) {
