@@ -537,7 +537,7 @@ void ShapeTool::OpenNodeMenu(IntPoint p) {
   group({cmd::kNodeSplitCurve, cmd::kNodeCloseCurve});
   if (items.empty()) return;
   // The choice goes the way every command goes, with its enable rule.
-  if (const int chosen = context_->PopupMenu(items, p)) context_->PostCommand(chosen);
+  if (const int chosen = context_->ShowPopupMenu(items, p)) context_->PostCommand(chosen);
 }
 
 // --- feedback ----------------------------------------------------------------------

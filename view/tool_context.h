@@ -77,7 +77,7 @@ class ToolContext {
   // Whether the press at p is held for a context menu (see ViewHost).
   virtual bool TapAndHold(IntPoint /*p*/) { return false; }
   // Shows a popup menu at p; the command chosen, 0 for none.
-  virtual int PopupMenu(const std::vector<PopupMenuItem>& /*items*/, IntPoint /*p*/) { return 0; }
+  virtual int ShowPopupMenu(const std::vector<PopupMenuItem>& /*items*/, IntPoint /*p*/) { return 0; }
 };
 
 }  // namespace zel

@@ -89,7 +89,7 @@ class ViewHost {
 
   // Shows a popup menu at p (window pixels) and waits for the choice: the
   // command chosen, or 0 when the menu was dismissed.
-  virtual int PopupMenu(const std::vector<PopupMenuItem>& /*items*/, IntPoint /*p*/) { return 0; }
+  virtual int ShowPopupMenu(const std::vector<PopupMenuItem>& /*items*/, IntPoint /*p*/) { return 0; }
 };
 
 }  // namespace zel

@@ -136,7 +136,7 @@ class CZelView final : private ToolContext {
   void PostCommand(int id) override { host_.PostCommand(id); }
   bool RunDialog(int commandId) override { return host_.RunDialog(commandId); }
   bool TapAndHold(IntPoint p) override { return host_.TapAndHold(p); }
-  int PopupMenu(const std::vector<PopupMenuItem>& items, IntPoint p) override { return host_.PopupMenu(items, p); }
+  int ShowPopupMenu(const std::vector<PopupMenuItem>& items, IntPoint p) override { return host_.ShowPopupMenu(items, p); }
   // The node commands (zel_view_node_commands.cpp); false for other ids.
   bool OnNodeCommand(int id);
   bool OnUpdateNodeCommand(int id, CommandUi& ui) const;

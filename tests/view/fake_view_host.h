@@ -76,7 +76,7 @@ class FakeViewHost final : public ViewHost {
   }
   bool IsKeyDown(HostKey key) const override { return key == HostKey::kShift ? shift : control; }
   bool TapAndHold(IntPoint /*p*/) override { return held; }
-  int PopupMenu(const std::vector<PopupMenuItem>& items, IntPoint p) override {
+  int ShowPopupMenu(const std::vector<PopupMenuItem>& items, IntPoint p) override {
     popups.push_back(Popup{items, p});
     return popupChoice;
   }
