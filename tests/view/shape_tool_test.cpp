@@ -101,8 +101,21 @@ TEST_F(ShapeToolTest, PicksPathsContoursAndNodes) {
   Tap(Px({20, -40}));
   EXPECT_EQ(tool().selectedNode(), 0);
   EXPECT_EQ(tool().nodes().size(), 5u);
+  // A tap on another contour of the same path edits that contour.
+  auto two = std::make_unique<Shape>(KindPath);
+  two->path()->subPaths = {{Corner(-100, 80), Corner(-20, 80)}, {Corner(-100, 110), Corner(-20, 110)}};
+  two->path()->brushStyle = kBrushNull;
+  two->UpdateBounds();
+  drawing().Add(std::move(two));
+  Tap(Px({-60, 80}));
+  EXPECT_EQ(tool().editedShape(), 2);
+  EXPECT_EQ(tool().editedContour(), 0);
+  Tap(Px({-60, 110}));
+  EXPECT_EQ(tool().editedShape(), 2);
+  EXPECT_EQ(tool().editedContour(), 1);
+  ExpectPoint(tool().nodes()[0].anchor, {-100, 110});
   // A tap on empty space ends the edit; nothing was written.
-  Tap(Px({-110, 120}));
+  Tap(Px({100, 120}));
   EXPECT_EQ(tool().editedShape(), -1);
   EXPECT_EQ(view->editor().UndoCount(), 0u);
   EXPECT_FALSE(doc.IsModified());
