@@ -391,5 +391,26 @@ TEST_F(ShapeToolTest, ShapesRemovedOrReorderedUnderTheTool) {
   EXPECT_EQ(drawing().Count(), 1);
 }
 
+TEST_F(ShapeToolTest, FeedbackIsExclusiveOrAndMatchesAFreshPaint) {
+  const int shape = AddPath({Corner(-80, 0), PathNode{{-20, 0}, {0, 0}, {20, 0}, 0}, Corner(80, 0)});
+  Edit(shape);
+  Repaint();
+  // The nodes' blue marks on the white page, beside the black line.
+  EXPECT_EQ(PixelAt(host.screen, Px({-80, 0}).x, Px({-80, 0}).y - 2), 0xFF0000u);
+  EXPECT_EQ(PixelAt(host.screen, Px({-80, 0}).x, Px({-80, 0}).y - 4), 0xFFFFFFu);
+  Tap(Px({0, 0}));
+  // Mid-drag, what the moves left on the window (old feedback erased, new
+  // drawn) is what a paint of the same state draws.
+  view->OnStylusDown(0, Px({20, 0}));
+  view->OnStylusMove(0, Px({30, 20}));
+  view->OnStylusMove(0, Px({40, 30}));
+  const DibImage moved = host.screen;
+  view->OnPaint();
+  EXPECT_TRUE(moved.bits == host.screen.bits);
+  view->OnStylusUp(0, Px({40, 30}));
+  Repaint();
+  EXPECT_EQ(view->editor().UndoCount(), 1u);
+}
+
 }  // namespace
 }  // namespace zel::testing
