@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 
 #include "shell/app_directory.h"
+#include "shell/node_menu.h"
 #include "shell/wx_support.h"
 #include "shell/zel_app.h"
 #include "view/command_ids.h"
@@ -77,6 +78,7 @@ void CMainFrame::BuildMenus() {
       {cmd::kToolSelect, "&Select"}, {cmd::kToolZoom, "&Zoom"},         {cmd::kToolPan, "&Pan"},
       {cmd::kToolText, "&Text"},     {cmd::kToolDraw, "&Draw"},         {cmd::kToolBezier, "&Bezier"},
       {cmd::kToolLine, "&Line"},     {cmd::kToolRectangle, "&Rectangle"}, {cmd::kToolEllipse, "&Ellipse"},
+      {cmd::kToolShape, "S&hape"},
   };
   auto* tools = new wxMenu;
   auto* toolbar = CreateToolBar(wxTB_HORIZONTAL | wxTB_TEXT | wxTB_NOICONS);
@@ -90,6 +92,7 @@ void CMainFrame::BuildMenus() {
   tools->AppendSeparator();
   tools->Append(WxIdFromCommand(cmd::kLibrary), "L&ibrary");
   tools->Append(WxIdFromCommand(cmd::kSendToLibrary), "Se&nd to Library...");
+  tools->AppendSubMenu(BuildNodesMenu(), "&Nodes");
   auto* bar = new wxMenuBar;
   bar->Append(file, "&File");
   bar->Append(view, "View");

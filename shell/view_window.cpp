@@ -9,6 +9,7 @@
 #include <wx/utils.h>
 
 #include "shell/library/library_commands.h"
+#include "shell/node_menu.h"
 #include "shell/wx_support.h"
 
 namespace zel {
@@ -132,6 +133,14 @@ bool CViewWindow::TapAndHold(IntPoint p) {
     wxMilliSleep(10);
   }
   return true;
+}
+
+int CViewWindow::ShowPopupMenu(const std::vector<PopupMenuItem>& items, IntPoint p) {
+  std::unique_ptr<wxMenu> menu(BuildNodePopupMenu(items));
+  // The press that opened the menu is over; the stylus is free.
+  if (HasCapture()) ReleaseMouse();
+  const int id = GetPopupMenuSelectionFromUser(*menu, wxPoint(p.x, p.y));
+  return id == wxID_NONE ? 0 : CommandFromWxId(id);
 }
 
 int CViewWindow::MessageBox(std::u16string_view text, int style) { return ShowMessageBox(this, text, style); }

@@ -43,6 +43,7 @@ class CViewWindow final : public wxWindow, public ViewHost {
   int MessageBox(std::u16string_view text, int style) override;
   bool RunDialog(int commandId) override;
   void SetWaitCursor(bool on) override;
+  int ShowPopupMenu(const std::vector<PopupMenuItem>& items, IntPoint p) override;
 
  private:
   void OnPaint(wxPaintEvent& event);

@@ -46,6 +46,16 @@ inline constexpr int kSmoothDisplay = 32960;  // "Smooth display": antialiased p
 inline constexpr int kSettings = 32893;
 inline constexpr int kHelp = 57670;
 
+// Node editing (the Shape tool's node commands).
+inline constexpr int kNodeAddPoint = 32861;
+inline constexpr int kNodeDeletePoint = 32862;
+inline constexpr int kNodeLine = 32863;
+inline constexpr int kNodeSmooth = 32865;
+inline constexpr int kNodeCusp = 32866;
+inline constexpr int kNodeSymmetrical = 32868;
+inline constexpr int kNodeSplitCurve = 32870;
+inline constexpr int kNodeCloseCurve = 32871;
+
 }  // namespace zel::cmd
 
 // Symbol library.

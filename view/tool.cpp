@@ -60,6 +60,8 @@ void Tool::CancelPress() {
 
 void Tool::SelectionChanged() {}
 
+void Tool::DrawingChanged() { SelectionChanged(); }
+
 void Tool::EndPress() {
   if (context_) context_->ReleaseStylus();
   pressed_ = false;

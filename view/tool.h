@@ -47,6 +47,9 @@ class Tool {
   virtual void CancelPress();
   // The selection changed outside the tool (an undo, a command).
   virtual void SelectionChanged();
+  // Shapes were replaced, removed or reordered outside the tool (an undo or
+  // redo, a command): whatever the tool holds of them is stale.
+  virtual void DrawingChanged();
 
   bool pressed() const { return pressed_; }
   IntPoint downPoint() const { return downPoint_; }

@@ -14,6 +14,7 @@
 #include "model/path_node.h"
 #include "model/viewport.h"
 #include "view/current_style.h"
+#include "view/view_host.h"
 
 namespace zel {
 
@@ -73,6 +74,10 @@ class ToolContext {
   // Runs the dialog of a command modally; true when confirmed.
   virtual bool RunDialog(int commandId) = 0;
   virtual void ActivateTool(int id) = 0;
+  // Whether the press at p is held for a context menu (see ViewHost).
+  virtual bool TapAndHold(IntPoint /*p*/) { return false; }
+  // Shows a popup menu at p; the command chosen, 0 for none.
+  virtual int ShowPopupMenu(const std::vector<PopupMenuItem>& /*items*/, IntPoint /*p*/) { return 0; }
 };
 
 }  // namespace zel

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "model/dib.h"
 #include "model/geometry.h"
@@ -30,6 +31,13 @@ inline constexpr uint32_t kStylusControl = 0x8;
 
 // Keys whose state the view asks for when the flags lack them.
 enum class HostKey { kShift, kControl };
+
+// An entry of a popup menu: a command (labelled by the window toolkit's
+// side) or, with command 0, a separator.
+struct PopupMenuItem {
+  int command = 0;
+  bool enabled = true;
+};
 
 class ViewHost {
  public:
@@ -78,6 +86,10 @@ class ViewHost {
   virtual bool RunDialog(int commandId) = 0;
 
   virtual void SetWaitCursor(bool on) = 0;
+
+  // Shows a popup menu at p (window pixels) and waits for the choice: the
+  // command chosen, or 0 when the menu was dismissed.
+  virtual int ShowPopupMenu(const std::vector<PopupMenuItem>& /*items*/, IntPoint /*p*/) { return 0; }
 };
 
 }  // namespace zel

@@ -109,6 +109,9 @@ class CZelView final : private ToolContext {
   // The selection as commands change it; ResyncSelection tells the tools.
   Selection& editSelection() { return selection_; }
   void ResyncSelection();
+  // After every undo or redo and every command that replaces, removes or
+  // reorders shapes: the tools drop or reload what they hold of them.
+  void DrawingChanged();
   DibImage* FeedbackPixels() override;
   void PresentFeedback(const IntRect& area) override;
   void MarkModified() override;
@@ -141,6 +144,11 @@ class CZelView final : private ToolContext {
   void ViewportMoved() override { UpdateScrollBars(); }
   void PostCommand(int id) override { host_.PostCommand(id); }
   bool RunDialog(int commandId) override { return host_.RunDialog(commandId); }
+  bool TapAndHold(IntPoint p) override { return host_.TapAndHold(p); }
+  int ShowPopupMenu(const std::vector<PopupMenuItem>& items, IntPoint p) override { return host_.ShowPopupMenu(items, p); }
+  // The node commands (zel_view_node_commands.cpp); false for other ids.
+  bool OnNodeCommand(int id);
+  bool OnUpdateNodeCommand(int id, CommandUi& ui) const;
   StylusEvent EventOf(uint32_t flags, IntPoint p) const;
 
   ViewSettings PaintSettings() const;

@@ -56,12 +56,14 @@ constexpr ToolCommand kToolCommands[] = {
     {cmd::kToolSelect, kSelectToolId}, {cmd::kToolZoom, kZoomToolId},           {cmd::kZoomArea, kZoomToolId},
     {cmd::kToolPan, kPanToolId},       {cmd::kToolDraw, kDrawToolId},           {cmd::kToolBezier, kBezierToolId},
     {cmd::kToolLine, kLineToolId},     {cmd::kToolRectangle, kRectangleToolId}, {cmd::kToolEllipse, kEllipseToolId},
+    {cmd::kToolShape, kShapeToolId},
 };
 
 }  // namespace
 
 bool CZelView::OnCommand(int id) {
   if (OnLibraryCommand(id)) return true;
+  if (OnNodeCommand(id)) return true;
   for (const ToolCommand& c : kToolCommands) {
     if (c.command == id && id != cmd::kToolPan) {
       ActivateTool(c.tool);
@@ -132,6 +134,7 @@ bool CZelView::OnCommand(int id) {
 
 bool CZelView::OnUpdateCommand(int id, CommandUi& ui) const {
   if (OnUpdateLibraryCommand(id, ui)) return true;
+  if (OnUpdateNodeCommand(id, ui)) return true;
   // Tool commands are always enabled and checked while their tool is current.
   for (const ToolCommand& c : kToolCommands) {
     if (c.command == id && id != cmd::kZoomArea) {

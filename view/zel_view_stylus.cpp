@@ -7,6 +7,7 @@
 #include "view/command_ids.h"
 #include "view/draw_tool.h"
 #include "view/select_tool.h"
+#include "view/shape_tool.h"
 #include "view/shape_tools.h"
 #include "view/text_tool.h"
 #include "view/tool.h"
@@ -27,6 +28,7 @@ void CZelView::EnsureTools() {
   tools_[kLineToolId] = std::make_shared<LineTool>();
   tools_[kRectangleToolId] = std::make_shared<RectangleTool>();
   tools_[kEllipseToolId] = std::make_shared<EllipseTool>();
+  tools_[kShapeToolId] = std::make_shared<ShapeTool>();
   for (auto& tool : tools_)
     if (tool) tool->SetContext(this);
 }
@@ -50,6 +52,9 @@ void CZelView::ActivateTool(int id) {
   }
   if (Tool* previous = CurrentToolObject()) previous->Deactivate();
   currentTool_ = id;
+  // The node selection belongs to the Shape tool's own turn.
+  if (id != kShapeToolId)
+    if (auto* shape = static_cast<ShapeTool*>(GetTool(kShapeToolId))) shape->Reset();
   next->Activate();
   // Only the selection-keeping tools hold a selection.
   if (id != kSelectToolId && id != kShapeToolId) selection_.clear();
@@ -59,6 +64,11 @@ void CZelView::ActivateTool(int id) {
 void CZelView::ResyncSelection() {
   selection_ = drawing() ? ValidSelection(*drawing(), selection_) : Selection{};
   if (Tool* tool = CurrentToolObject()) tool->SelectionChanged();
+}
+
+void CZelView::DrawingChanged() {
+  selection_ = drawing() ? ValidSelection(*drawing(), selection_) : Selection{};
+  if (Tool* tool = CurrentToolObject()) tool->DrawingChanged();
 }
 
 StylusEvent CZelView::EventOf(uint32_t flags, IntPoint p) const {

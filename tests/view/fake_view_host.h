@@ -75,7 +75,11 @@ class FakeViewHost final : public ViewHost {
     (horizontal ? hPosition : vPosition) = position;
   }
   bool IsKeyDown(HostKey key) const override { return key == HostKey::kShift ? shift : control; }
-  bool TapAndHold(IntPoint /*p*/) override { return false; }
+  bool TapAndHold(IntPoint /*p*/) override { return held; }
+  int ShowPopupMenu(const std::vector<PopupMenuItem>& items, IntPoint p) override {
+    popups.push_back(Popup{items, p});
+    return popupChoice;
+  }
   int MessageBox(std::u16string_view text, int /*style*/) override {
     messages.emplace_back(text);
     return answer;
@@ -138,6 +142,13 @@ class FakeViewHost final : public ViewHost {
   int answer = IDOK;
   std::vector<int> dialogs;
   bool dialogAnswer = false;  // what RunDialog reports: true for OK
+  bool held = false;          // whether a press counts as tap-and-hold
+  struct Popup {
+    std::vector<PopupMenuItem> items;
+    IntPoint at;
+  };
+  std::vector<Popup> popups;
+  int popupChoice = 0;  // what the user picks from a popup menu, 0 for none
 };
 
 // The colour of a pixel of a 24-bit picture, as a ColorRef.
