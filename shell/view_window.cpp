@@ -8,6 +8,7 @@
 #include <wx/time.h>
 #include <wx/utils.h>
 
+#include "shell/sheets/run_sheet.h"
 #include "shell/wx_support.h"
 
 namespace zel {
@@ -135,7 +136,7 @@ bool CViewWindow::TapAndHold(IntPoint p) {
 
 int CViewWindow::MessageBox(std::u16string_view text, int style) { return ShowMessageBox(this, text, style); }
 
-bool CViewWindow::RunDialog(int /*commandId*/) { return false; }
+bool CViewWindow::RunDialog(int commandId) { return view_ && RunSheet(this, *view_, commandId); }
 
 void CViewWindow::SetWaitCursor(bool on) {
   if (on) {

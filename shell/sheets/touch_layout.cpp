@@ -1,0 +1,35 @@
+#include "shell/sheets/touch_layout.h"
+
+#include <algorithm>
+
+#include <wx/display.h>
+#include <wx/stattext.h>
+
+namespace zel {
+
+void AddRow(wxWindow* page, wxSizer* sizer, const wxString& label, wxWindow* control, wxWindow* extra) {
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(new wxStaticText(page, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+  row->Add(control, 1, wxALIGN_CENTER_VERTICAL);
+  if (extra) row->Add(extra, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+  sizer->Add(row, 0, wxEXPAND | wxALL, 3);
+}
+
+void FitSheet(wxDialog* sheet) {
+  sheet->Layout();
+  sheet->Fit();
+  int width = kSheetMaxWidth, height = kSheetMaxHeight;
+  const int index = wxDisplay::GetFromWindow(sheet->GetParent() ? sheet->GetParent() : sheet);
+  if (index != wxNOT_FOUND) {
+    const wxRect area = wxDisplay(unsigned(index)).GetClientArea();
+    width = std::min(width, area.GetWidth());
+    height = std::min(height, area.GetHeight());
+  }
+  const wxSize best = sheet->GetSize();
+  sheet->SetMinSize(wxDefaultSize);
+  sheet->SetMaxSize(wxSize(width, height));
+  sheet->SetSize(std::min(best.GetWidth(), width), std::min(best.GetHeight(), height));
+  sheet->CentreOnParent();
+}
+
+}  // namespace zel
