@@ -10,12 +10,17 @@ namespace {
 
 // The leading ASCII part of text with blanks skipped and a '+' dropped, as
 // from_chars takes neither.
-std::string Leading(std::u16string_view text) {
+bool Blank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+// rest: whether anything but blanks follows the token.
+std::string Leading(std::u16string_view text, bool* rest = nullptr) {
   size_t i = 0;
-  while (i < text.size() && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\r' || text[i] == u'\n')) ++i;
+  while (i < text.size() && Blank(text[i])) ++i;
   std::string out;
   if (i < text.size() && text[i] == u'+') ++i;
   for (; i < text.size() && text[i] < 0x80 && text[i] > 0x20; ++i) out.push_back(static_cast<char>(text[i]));
+  while (i < text.size() && Blank(text[i])) ++i;
+  if (rest) *rest = i < text.size();
   return out;
 }
 
@@ -32,9 +37,13 @@ std::optional<double> ScanNumber(std::u16string_view text) {
 }
 
 std::optional<int> ScanInteger(std::u16string_view text) {
-  const std::string s = Leading(text);
+  bool rest = false;
+  const std::string s = Leading(text, &rest);
+  if (rest) return std::nullopt;
   long long v = 0;
   const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  // Only blanks may follow: a size of "1e9" must not read as 1.
+  if (r.ec == std::errc() && r.ptr != s.data() + s.size()) return std::nullopt;
   if (r.ec == std::errc::result_out_of_range) return (!s.empty() && s[0] == '-') ? INT_MIN : INT_MAX;
   if (r.ec != std::errc()) return std::nullopt;
   if (v > INT_MAX) return INT_MAX;

@@ -21,8 +21,8 @@ struct UnitScale {
 // The number at the start of text (after blanks), as a "%f" scan takes it;
 // none when the text does not start with one. Trailing text is ignored.
 std::optional<double> ScanNumber(std::u16string_view text);
-// A whole number at the start of text ("%d"): "12.7" reads 12. Values beyond
-// the int range clamp to it.
+// A whole number and nothing else (blanks around it allowed): "12.7" and
+// "1e9" do not read. Values beyond the int range clamp to it.
 std::optional<int> ScanInteger(std::u16string_view text);
 // A finite number with the given digits after the point ("%.*f").
 std::u16string FormatFixed(double value, int decimals);
