@@ -65,7 +65,7 @@ CModalPropSheet::CModalPropSheet(wxWindow* parent, SheetTarget target, SettingsS
     if (wxWindow* b = FindWindow(id)) Touch(b, 100);
   Bind(wxEVT_BUTTON, &CModalPropSheet::OnOk, this, wxID_OK);
   Bind(wxEVT_BUTTON, &CModalPropSheet::OnCancel, this, wxID_CANCEL);
-  Bind(wxEVT_CHAR_HOOK, &CModalPropSheet::OnKey, this);
+  BindSheetKeys(this, [this] { CheckAndApply(this, pages_); });
   LayoutDialog();
   FitSheet(this);
 }
@@ -75,15 +75,6 @@ void CModalPropSheet::OnOk(wxCommandEvent&) { CheckAndApply(this, pages_); }
 void CModalPropSheet::OnCancel(wxCommandEvent&) {
   for (CSheetPage* page : pages_) page->Cancelled();
   EndModal(wxID_CANCEL);
-}
-
-void CModalPropSheet::OnKey(wxKeyEvent& event) {
-  // Enter ends a line of the text; Ctrl+Enter confirms the sheet from anywhere.
-  if ((event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) && event.ControlDown()) {
-    CheckAndApply(this, pages_);
-    return;
-  }
-  event.Skip();
 }
 
 }  // namespace zel

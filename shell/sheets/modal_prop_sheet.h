@@ -22,7 +22,6 @@ class CModalPropSheet final : public wxPropertySheetDialog {
  private:
   void OnOk(wxCommandEvent& event);
   void OnCancel(wxCommandEvent& event);
-  void OnKey(wxKeyEvent& event);
 
   SheetTarget target_;
   std::vector<CSheetPage*> pages_;

@@ -26,6 +26,7 @@ bool RunSettingsSheet(wxWindow* parent, CZelView& view, SettingsStore* settings,
   for (int id : {wxID_OK, wxID_CANCEL})
     if (wxWindow* b = sheet.FindWindow(id)) Touch(b, 100);
   sheet.Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { CheckAndApply(&sheet, pages); }, wxID_OK);
+  BindSheetKeys(&sheet, [&] { CheckAndApply(&sheet, pages); });
   sheet.LayoutDialog();
   FitSheet(&sheet);
   return sheet.ShowModal() == wxID_OK;

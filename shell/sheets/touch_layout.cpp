@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <wx/bookctrl.h>
 #include <wx/display.h>
 #include <wx/stattext.h>
 
@@ -30,6 +31,45 @@ void FitSheet(wxDialog* sheet) {
   sheet->SetMaxSize(wxSize(width, height));
   sheet->SetSize(std::min(best.GetWidth(), width), std::min(best.GetHeight(), height));
   sheet->CentreOnParent();
+}
+
+namespace {
+
+void FocusFirst(wxWindow* page) {
+  for (wxWindow* child : page->GetChildren()) {
+    if (child->IsShown() && child->IsEnabled() && child->CanAcceptFocus()) {
+      child->SetFocus();
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void BindSheetKeys(wxPropertySheetDialog* sheet, std::function<void()> ok) {
+  wxBookCtrlBase* book = sheet->GetBookCtrl();
+  sheet->Bind(wxEVT_CHAR_HOOK, [sheet, book, ok](wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if (event.ControlDown() && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER)) {
+      ok();
+      return;
+    }
+    const bool next = event.ControlDown() && (key == WXK_PAGEDOWN || (key == WXK_TAB && !event.ShiftDown()));
+    const bool previous = event.ControlDown() && (key == WXK_PAGEUP || (key == WXK_TAB && event.ShiftDown()));
+    if ((next || previous) && book->GetPageCount() > 1) {
+      book->AdvanceSelection(next);
+      return;
+    }
+    (void)sheet;
+    event.Skip();
+  });
+  book->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, [book](wxBookCtrlEvent& event) {
+    if (wxWindow* page = book->GetCurrentPage()) FocusFirst(page);
+    event.Skip();
+  });
+  sheet->CallAfter([book] {
+    if (wxWindow* page = book->GetCurrentPage()) FocusFirst(page);
+  });
 }
 
 }  // namespace zel

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 
 #include <wx/dialog.h>
+#include <wx/propdlg.h>
 #include <wx/sizer.h>
 #include <wx/window.h>
 
@@ -27,5 +29,11 @@ void AddRow(wxWindow* page, wxSizer* sizer, const wxString& label, wxWindow* con
 
 // Lays the sheet out within the 480 x 640 limit (and the screen).
 void FitSheet(wxDialog* sheet);
+
+// The keys of a sheet besides Tab, Enter and Escape: Ctrl+Enter confirms
+// from anywhere (Enter ends a line in a text), Ctrl+Page Down / Ctrl+Tab
+// and Ctrl+Page Up / Ctrl+Shift+Tab turn the pages; a page shown puts the
+// focus on its first control.
+void BindSheetKeys(wxPropertySheetDialog* sheet, std::function<void()> ok);
 
 }  // namespace zel
