@@ -113,8 +113,15 @@ TEST_F(SheetsTest, TextPropertiesAndSettingsThroughTheSheets) {
   const std::string x = std::to_string(cx), y = std::to_string(cy);
   Tool({"xdotool", "mousemove", "--sync", x, y, "click", "1", "sleep", "0.4", "click", "--repeat", "2", "--delay",
         "80", "1"});
-  ASSERT_FALSE(WaitForWindow("^Properties$").empty()) << "a double tap opened no sheet";
+  const std::string sheet = WaitForWindow("^Properties$");
+  ASSERT_FALSE(sheet.empty()) << "a double tap opened no sheet";
   std::this_thread::sleep_for(300ms);
+  // The sheet fits a small touch screen.
+  const testing::WindowGeometry box =
+      testing::ParseWindowGeometry(Tool({"xdotool", "getwindowgeometry", "--shell", sheet}));
+  EXPECT_GT(box.width, 100);
+  EXPECT_LE(box.width, 480);
+  EXPECT_LE(box.height, 640);
   // Colour page: the model, then R, G and B.
   Keys({"Tab", "ctrl+a"});
   Type("0");
