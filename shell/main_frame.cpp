@@ -68,6 +68,7 @@ void CMainFrame::BuildMenus() {
   view->Append(WxIdFromCommand(cmd::kZoomOneToOne), "Zoom 1:1");
   view->Append(WxIdFromCommand(cmd::kFitPage), "Fit Page");
   view->Append(WxIdFromCommand(cmd::kFitToWindow), "Fit To Window");
+  view->Append(WxIdFromCommand(cmd::kSettings), "&Settings...");
   // The tools: a menu and a toolbar of check items, kept checked by the
   // view's update rules.
   struct ToolItem {

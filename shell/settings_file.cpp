@@ -223,9 +223,7 @@ bool SettingsFile::ReadSettingString(std::string_view name, std::u16string& text
     if (e.first != key) continue;
     const std::string* s = std::get_if<std::string>(&e.second);
     if (!s) return false;
-    std::u16string wide = Utf16FromUtf8(*s);
-    if (wide.size() >= kSettingStringLimit) return false;
-    text = std::move(wide);
+    text = Utf16FromUtf8(*s);
     return true;
   }
   return false;

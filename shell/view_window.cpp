@@ -10,6 +10,7 @@
 
 #include "shell/library/library_commands.h"
 #include "shell/node_menu.h"
+#include "shell/sheets/run_sheet.h"
 #include "shell/wx_support.h"
 
 namespace zel {
@@ -146,8 +147,9 @@ int CViewWindow::ShowPopupMenu(const std::vector<PopupMenuItem>& items, IntPoint
 int CViewWindow::MessageBox(std::u16string_view text, int style) { return ShowMessageBox(this, text, style); }
 
 bool CViewWindow::RunDialog(int commandId) {
-  if (view_ && IsLibraryCommand(commandId)) return RunLibraryDialog(this, *view_, commandId);
-  return false;
+  if (!view_) return false;
+  if (IsLibraryCommand(commandId)) return RunLibraryDialog(this, *view_, commandId);
+  return RunSheet(this, *view_, commandId);
 }
 
 void CViewWindow::SetWaitCursor(bool on) {

@@ -9,9 +9,6 @@
 
 namespace zel {
 
-// Strings of this many UTF-16 units or more are not read back.
-inline constexpr size_t kSettingStringLimit = 100;
-
 class SettingsStore {
  public:
   virtual ~SettingsStore() = default;
@@ -20,8 +17,8 @@ class SettingsStore {
   [[nodiscard]] virtual bool ReadSettingDword(std::string_view name, uint32_t& value) const = 0;
   // False when the store cannot be written; every caller carries on.
   virtual bool WriteSettingDword(std::string_view name, uint32_t value) = 0;
-  // False, text untouched, when the value is missing, holds a number, or is
-  // kSettingStringLimit units or longer.
+  // False, text untouched, when the value is missing or holds a number.
+  // Strings of any length read back as written.
   [[nodiscard]] virtual bool ReadSettingString(std::string_view name, std::u16string& text) const = 0;
   virtual bool WriteSettingString(std::string_view name, std::u16string_view text) = 0;
 };

@@ -159,6 +159,8 @@ class CZelView final : private ToolContext {
   void EnsureTools();
   void DrawToolOverlay(Surface& window);
   void PlaceText();
+  // Runs the properties or settings sheet and shows what it changed.
+  void RunSheet(int id);
 
   ViewHost& host_;
   SettingsStore& settings_;

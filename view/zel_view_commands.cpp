@@ -99,6 +99,10 @@ bool CZelView::OnCommand(int id) {
     case cmd::kToolText:
       PlaceText();
       return true;
+    case cmd::kProperties:
+    case cmd::kSettings:
+      RunSheet(id);
+      return true;
     case cmd::kScrollLeft:
       OnScroll(true, SB_LINELEFT, 0);
       return true;
@@ -130,6 +134,15 @@ bool CZelView::OnCommand(int id) {
     default:
       return false;
   }
+}
+
+void CZelView::RunSheet(int id) {
+  // Properties edit the selection; without one there is nothing to open.
+  if (id == cmd::kProperties && (selection_.empty() || !drawing())) return;
+  if (!host_.RunDialog(id)) return;
+  ResyncSelection();
+  UpdateScrollBars();
+  host_.Invalidate(true);
 }
 
 bool CZelView::OnUpdateCommand(int id, CommandUi& ui) const {

@@ -264,18 +264,21 @@ TEST_F(SettingsTest, WritingKeepsTheOtherValuesAndSkipsLinesItCannotRead) {
   EXPECT_EQ(v, 1u);
 }
 
-TEST_F(SettingsTest, StringsOfAHundredCharactersOrMoreAreNotRead) {
+TEST_F(SettingsTest, StringsOfAnyLengthReadBack) {
+  // A long FTP folder or password must not be forgotten silently.
   SettingsFile store(path_);
-  const std::u16string fits(99, u'x');
-  const std::u16string tooLong(100, u'x');
-  ASSERT_TRUE(store.WriteSettingString(setting::kFtpFolder, fits));
-  ASSERT_TRUE(store.WriteSettingString(setting::kFtpServer, tooLong));
-  std::u16string text = u"unchanged";
-  ASSERT_TRUE(store.ReadSettingString(setting::kFtpFolder, text));
-  EXPECT_EQ(text, fits);
-  text = u"unchanged";
-  EXPECT_FALSE(store.ReadSettingString(setting::kFtpServer, text));
-  EXPECT_EQ(text, u"unchanged");
+  for (const size_t length : {size_t(99), size_t(100), size_t(4000)}) {
+    SCOPED_TRACE(length);
+    const std::u16string folder(length, u'f');
+    const std::u16string password = std::u16string(length, u'p') + u"\u00e9\"q";
+    ASSERT_TRUE(store.WriteSettingString(setting::kFtpFolder, folder));
+    ASSERT_TRUE(store.WriteSettingString(setting::kPassword, password));
+    std::u16string text;
+    ASSERT_TRUE(store.ReadSettingString(setting::kFtpFolder, text));
+    EXPECT_EQ(text, folder);
+    ASSERT_TRUE(store.ReadSettingString(setting::kPassword, text));
+    EXPECT_EQ(text, password);
+  }
 }
 
 TEST_F(SettingsTest, AFailedWriteIsReportedAndChangesNothing) {

@@ -29,7 +29,7 @@ class MemorySettings final : public SettingsStore {
   }
   bool ReadSettingString(std::string_view name, std::u16string& text) const override {
     auto it = strings.find(std::string(name));
-    if (it == strings.end() || it->second.size() >= kSettingStringLimit) return false;
+    if (it == strings.end()) return false;
     text = it->second;
     return true;
   }
