@@ -85,6 +85,8 @@ bool DrawingEditor::Join() {
 
 bool DrawingEditor::BreakApart() {
   if (!Ready() || !CanBreakApart(*drawing_, *selection_)) return false;
+  // A path of one contour breaks into itself: no step.
+  if (drawing_->GetShape(ValidSelection(*drawing_, *selection_)[0])->path()->subPaths.size() < 2) return false;
   if (!history_.RecordBreakApart(true, ValidSelection(*drawing_, *selection_)[0])) return false;
   return zel::BreakApart(*drawing_, *selection_);
 }
@@ -102,8 +104,21 @@ bool DrawingEditor::Ungroup() {
 }
 
 bool DrawingEditor::Reorder(int target) {
-  if (!Ready() || !history_.RecordReorder(true, target, *selection_)) return false;
+  if (!Ready() || !ReorderMoves(target)) return false;
+  if (!history_.RecordReorder(true, target, *selection_)) return false;
   return zel::Reorder(*drawing_, *selection_, target);
+}
+
+bool DrawingEditor::ReorderMoves(int target) const {
+  const Selection valid = ValidSelection(*drawing_, *selection_);
+  if (valid.empty()) return false;
+  // The selection already lies, in its order, where the move would put it:
+  // a run ending at the target or starting there.
+  const int below = static_cast<int>(std::count_if(valid.begin(), valid.end(), [&](int i) { return i < target; }));
+  const int first = target - below;
+  for (size_t k = 0; k < valid.size(); ++k)
+    if (valid[k] != first + static_cast<int>(k)) return true;
+  return false;
 }
 
 bool DrawingEditor::BringToFront() { return drawing_ && Reorder(drawing_->Count()); }

@@ -46,6 +46,7 @@ class DrawingEditor {
   size_t RedoBytes() const { return history_.RedoBytes(); }
   int NextUndoAction() const { return history_.NextUndoAction(); }
   void ClearHistory() { history_.Clear(); }
+  UndoManager::RecordView NewestRecord(bool undoStack) const { return history_.NewestRecord(undoStack); }
 
   // --- shapes ----------------------------------------------------------------
   // Appends a new shape (its bounds are computed). Refused when the shape
@@ -97,6 +98,8 @@ class DrawingEditor {
 
  private:
   bool Ready() const { return drawing_ && selection_; }
+  // Whether moving the selection to target changes the list's order.
+  bool ReorderMoves(int target) const;
   // Records the selected shapes' state, then runs change on them.
   bool ChangeSelection(const std::function<bool(Drawing&, const Selection&)>& change);
   int Page() const { return currentPage_ ? *currentPage_ : 0; }

@@ -39,6 +39,20 @@ class UndoManager {
   size_t RedoBytes() const { return redo_.stream.size(); }
   // Code of the newest undo record, -1 when there is none.
   int NextUndoAction() const { return undo_.index.empty() ? -1 : undo_.index.back().code; }
+  // The newest record of the undo (or redo) stack: its code (-1 when the
+  // stack is empty) and payload bytes. Undo and Redo of a step give it back
+  // byte for byte.
+  struct RecordView {
+    int code = -1;
+    std::vector<uint8_t> payload;
+  };
+  RecordView NewestRecord(bool undoStack) const {
+    const Stack& stack = undoStack ? undo_ : redo_;
+    if (stack.index.empty()) return {};
+    const Entry& e = stack.index.back();
+    const auto first = stack.stream.begin() + e.offset;
+    return {e.code, std::vector<uint8_t>(first, first + e.length)};
+  }
 
   // Replay the newest step. False when there was none or it could not be
   // read; a step applies completely or not at all, so a step that cannot be

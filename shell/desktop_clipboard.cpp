@@ -57,6 +57,12 @@ bool OfferToDesktop(const Drawing& copied) {
   return wxTheClipboard->SetData(all);
 }
 
+bool OffersPasteable(const wxClipboardEvent& formats) {
+  const PasteSource source = ChoosePasteSource(false, formats.SupportsFormat(OwnMarkerFormat()),
+                                               formats.SupportsFormat(SvgFormat()), formats.SupportsFormat(PngFormat()));
+  return source == PasteSource::kSvg || source == PasteSource::kPicture;
+}
+
 PasteSource TakeFromDesktop(bool ownHasShapes, Drawing& out, ImportReport& report) {
   wxClipboardLocker locker;
   if (!locker) return ownHasShapes ? PasteSource::kOwn : PasteSource::kNothing;

@@ -8,6 +8,8 @@
 #include "interchange/svg/svg_clipboard.h"
 #include "model/drawing.h"
 
+class wxClipboardEvent;
+
 namespace zel {
 
 // Puts the copied shapes on the desktop clipboard. False when it cannot be
@@ -19,5 +21,9 @@ bool OfferToDesktop(const Drawing& copied);
 // program's shapes (on page 0); for kOwn the caller pastes its own
 // clipboard drawing.
 PasteSource TakeFromDesktop(bool ownHasShapes, Drawing& out, ImportReport& report);
+
+// From the formats an asynchronous question to the clipboard found: whether
+// Paste would take what another program copied.
+bool OffersPasteable(const wxClipboardEvent& formats);
 
 }  // namespace zel

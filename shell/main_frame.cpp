@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 
 #include "shell/app_directory.h"
+#include "shell/edit_menus.h"
 #include "shell/node_menu.h"
 #include "shell/wx_support.h"
 #include "shell/zel_app.h"
@@ -25,6 +26,8 @@ CMainFrame::CMainFrame(CZelApp& app)
   document_ = std::make_unique<CZelDoc>(*this, app_.settings(), AppDirectory());
   viewWindow_->SetView(std::make_unique<CZelView>(*viewWindow_, app_.settings(), app_.measurementUnit()));
   viewWindow_->view()->SetDocument(document_.get());
+  viewWindow_->view()->SetClipboard(&app_.clipboardDrawing());
+  ShowPageIndicator(this, viewWindow_);
   document_->SetView(viewWindow_->view());
   sharing_ = std::make_unique<SharingCommands>(this, *document_, app_.settings(), app_.request());
 
@@ -58,17 +61,6 @@ void CMainFrame::BuildMenus() {
   file->AppendSubMenu(send, "Sen&d");
   file->AppendSeparator();
   file->Append(WxIdFromCommand(cmd::kAppExit), "E&xit\tCtrl+Q");
-  auto* view = new wxMenu;
-  view->AppendCheckItem(WxIdFromCommand(cmd::kGrid), "Grid");
-  view->AppendCheckItem(WxIdFromCommand(cmd::kScrollBars), "Scrollbars");
-  view->AppendCheckItem(WxIdFromCommand(cmd::kSmoothDisplay), "Smooth display");
-  view->AppendSeparator();
-  view->Append(WxIdFromCommand(cmd::kZoomIn), "Zoom In");
-  view->Append(WxIdFromCommand(cmd::kZoomOut), "Zoom Out");
-  view->Append(WxIdFromCommand(cmd::kZoomOneToOne), "Zoom 1:1");
-  view->Append(WxIdFromCommand(cmd::kFitPage), "Fit Page");
-  view->Append(WxIdFromCommand(cmd::kFitToWindow), "Fit To Window");
-  view->Append(WxIdFromCommand(cmd::kSettings), "&Settings...");
   // The tools: a menu and a toolbar of check items, kept checked by the
   // view's update rules.
   struct ToolItem {
@@ -96,17 +88,13 @@ void CMainFrame::BuildMenus() {
   tools->AppendSubMenu(BuildNodesMenu(), "&Nodes");
   auto* bar = new wxMenuBar;
   bar->Append(file, "&File");
-  bar->Append(view, "View");
   bar->Append(tools, "&Tools");
+  InsertEditMenus(bar, 1);
+  bar->Append(BuildHelpMenu(), "&Help");
   SetMenuBar(bar);
 
-  wxAcceleratorEntry keys[] = {
-      {wxACCEL_NORMAL, WXK_LEFT, WxIdFromCommand(cmd::kScrollLeft)},
-      {wxACCEL_NORMAL, WXK_RIGHT, WxIdFromCommand(cmd::kScrollRight)},
-      {wxACCEL_NORMAL, WXK_UP, WxIdFromCommand(cmd::kScrollUp)},
-      {wxACCEL_NORMAL, WXK_DOWN, WxIdFromCommand(cmd::kScrollDown)},
-  };
-  SetAcceleratorTable(wxAcceleratorTable(int(std::size(keys)), keys));
+  const std::vector<wxAcceleratorEntry> keys = DrawingKeys();
+  SetAcceleratorTable(wxAcceleratorTable(int(keys.size()), keys.data()));
 }
 
 bool CMainFrame::RouteCommand(int id) {

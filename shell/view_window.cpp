@@ -11,7 +11,13 @@
 #include "shell/library/library_commands.h"
 #include "shell/node_menu.h"
 #include "shell/sheets/run_sheet.h"
+#include <wx/menu.h>
+
+#include "platform/utf16.h"
+#include "shell/desktop_clipboard.h"
+#include "shell/help_page.h"
 #include "shell/wx_support.h"
+#include "view/command_ids.h"
 
 namespace zel {
 
@@ -32,6 +38,8 @@ CViewWindow::CViewWindow(wxWindow* parent, wxEvtHandler* commandTarget)
                           wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBRELEASE, wxEVT_SCROLLWIN_THUMBTRACK,
                           wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM})
     Bind(type, &CViewWindow::OnScroll, this);
+  Bind(wxEVT_MOUSEWHEEL, &CViewWindow::OnWheel, this);
+  Bind(wxEVT_CLIPBOARD_CHANGED, &CViewWindow::OnClipboardFormats, this);
   ApplyBar(true);
   ApplyBar(false);
 }
@@ -160,6 +168,71 @@ void CViewWindow::SetWaitCursor(bool on) {
     --busy_;
     wxEndBusyCursor();
   }
+}
+
+void CViewWindow::PageChanged(int currentPage, int pageCount) {
+  if (pageIndicator_) pageIndicator_(currentPage, pageCount);
+}
+
+void CViewWindow::TrackPopup(int /*buttonCommand*/, const std::vector<PopupEntry>& entries) {
+  // Opened at the pointer, which is on the button or the menu entry that
+  // asked for it; the chosen entry reaches the frame as a menu command.
+  wxMenu menu;
+  for (const PopupEntry& e : entries) {
+    if (e.command == 0) {
+      menu.AppendSeparator();
+    } else if (e.checked) {
+      menu.AppendCheckItem(WxIdFromCommand(e.command), ToWx(e.label))->Check(true);
+    } else {
+      menu.Append(WxIdFromCommand(e.command), ToWx(e.label));
+    }
+  }
+  PopupMenu(&menu);
+}
+
+void CViewWindow::ShowHelp() {
+  std::string error;
+  if (!OpenHelpPage(&error)) MessageBox(Utf16FromUtf8(error), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CViewWindow::OfferToDesktop(const Drawing& copied) {
+  // Other programs simply do not get the shapes when this fails; the
+  // program's own copy is there either way.
+  (void)zel::OfferToDesktop(copied);
+  desktopPasteable_ = false;
+}
+
+bool CViewWindow::DesktopCanPaste() {
+  // Asked on every menu update: the formats are fetched in the background,
+  // at most once a second, and the last answer is given meanwhile.
+  const wxLongLong now = wxGetLocalTimeMillis();
+  if (!askingDesktop_ && now - desktopAsked_ >= 1000) {
+    desktopAsked_ = now;
+    askingDesktop_ = wxTheClipboard->IsSupportedAsync(this);
+  }
+  return desktopPasteable_;
+}
+
+void CViewWindow::OnClipboardFormats(wxClipboardEvent& event) {
+  askingDesktop_ = false;
+  desktopPasteable_ = OffersPasteable(event);
+}
+
+bool CViewWindow::TakeFromDesktop(bool ownHasShapes, Drawing& out) {
+  ImportReport report;
+  const PasteSource source = zel::TakeFromDesktop(ownHasShapes, out, report);
+  return source == PasteSource::kSvg || source == PasteSource::kPicture;
+}
+
+void CViewWindow::OnWheel(wxMouseEvent& event) {
+  if (!view_) return;
+  uint32_t flags = 0;
+  if (event.ShiftDown() || event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL) flags |= kStylusShift;
+  if (event.ControlDown()) flags |= kStylusControl;
+  int rotation = event.GetWheelRotation();
+  // The toolkit counts a horizontal turn to the right as positive.
+  if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL) rotation = -rotation;
+  view_->OnWheel(rotation, event.GetWheelDelta(), flags, IntPoint{event.GetX(), event.GetY()});
 }
 
 void CViewWindow::OnPaint(wxPaintEvent& /*event*/) {

@@ -62,4 +62,63 @@ inline constexpr int kNodeCloseCurve = 32871;
 namespace zel::cmd {
 inline constexpr int kLibrary = 32890;
 inline constexpr int kSendToLibrary = 32891;
+// Edit menu: history, clipboard, selection, joining, grouping, order, align.
+inline constexpr int kUndo = 57643;
+inline constexpr int kRedo = 57644;
+inline constexpr int kCopy = 57634;
+inline constexpr int kCut = 57635;
+inline constexpr int kPaste = 57637;
+inline constexpr int kDelete = 32872;
+inline constexpr int kSelectAll = 57642;
+inline constexpr int kJoin = 32897;
+inline constexpr int kBreakApart = 32898;
+inline constexpr int kGroup = 32873;
+inline constexpr int kUngroup = 32874;
+inline constexpr int kBringToFront = 32875;
+inline constexpr int kSendToBack = 32876;
+inline constexpr int kAlignLeft = 32879;
+inline constexpr int kAlignRight = 32880;
+inline constexpr int kAlignCenter = 32881;
+inline constexpr int kAlignTop = 32882;
+inline constexpr int kAlignMiddle = 32883;
+inline constexpr int kAlignBottom = 32884;
+
+// Style and colour (the colour drop-down and the properties sheet).
+inline constexpr int kNoFill = 32848;
+inline constexpr int kNoLine = 32849;
+inline constexpr int kWidthFine = 32850;
+inline constexpr int kWidthNormal = 32851;
+inline constexpr int kWidthBold = 32852;
+inline constexpr int kWidthThick = 32853;
+inline constexpr int kPickLineColor = 32854;
+inline constexpr int kPickFillColor = 32855;
+inline constexpr int kPickTextColor = 32901;
+inline constexpr int kColor = 32844;
+
+// Symbol library.
+inline constexpr int kLibrary = 32890;
+inline constexpr int kSendToLibrary = 32891;
+
+// Pages toolbar.
+inline constexpr int kPagePopup = 32943;
+inline constexpr int kAddPage = 32906;
+inline constexpr int kInsertPageBefore = 32915;
+inline constexpr int kInsertPageAfter = 32921;
+inline constexpr int kDeletePage = 32907;
+inline constexpr int kFirstPage = 32908;
+inline constexpr int kPreviousPage = 32909;
+inline constexpr int kNextPage = 32910;
+inline constexpr int kLastPage = 32911;
+
+// Text toolbar.
+inline constexpr int kBold = 32922;
+inline constexpr int kItalic = 32923;
+inline constexpr int kUnderline = 32924;
+inline constexpr int kTextLeft = 32925;
+inline constexpr int kTextCenter = 32926;
+inline constexpr int kTextRight = 32927;
+inline constexpr int kTextType = 32937;
+inline constexpr int kArtistic = 32938;
+inline constexpr int kParagraph = 32939;
+
 }  // namespace zel::cmd

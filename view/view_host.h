@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/dib.h"
+#include "model/drawing.h"
 #include "model/geometry.h"
 
 namespace zel {
@@ -90,6 +92,32 @@ class ViewHost {
   // Shows a popup menu at p (window pixels) and waits for the choice: the
   // command chosen, or 0 when the menu was dismissed.
   virtual int ShowPopupMenu(const std::vector<PopupMenuItem>& /*items*/, IntPoint /*p*/) { return 0; }
+  // --- what the drawing commands need beside the window --------------------------
+  // The page indicator: current page (from 0) of pageCount.
+  virtual void PageChanged(int /*currentPage*/, int /*pageCount*/) {}
+
+  // One entry of a popup menu; command 0 is a separator.
+  struct PopupEntry {
+    int command = 0;
+    std::u16string label;
+    bool checked = false;
+  };
+  // Shows a popup menu for the tool button of buttonCommand; the chosen
+  // entry comes back to the view as an ordinary command.
+  virtual void TrackPopup(int /*buttonCommand*/, const std::vector<PopupEntry>& /*entries*/) {}
+
+  // Shows the program's help page (without waiting for the viewer).
+  virtual void ShowHelp() {}
+
+  // The desktop clipboard, shared with other programs. Copy offers the
+  // copied shapes (the program's own clipboard drawing) to them as well.
+  virtual void OfferToDesktop(const Drawing& /*copied*/) {}
+  // Whether another program copied something Paste can take (and did so
+  // after the program's own last Copy).
+  virtual bool DesktopCanPaste() { return false; }
+  // For Paste: true, with the shapes in `out`, when another program's copy
+  // is newer than the program's own (or the program's own is empty).
+  virtual bool TakeFromDesktop(bool /*ownHasShapes*/, Drawing& /*out*/) { return false; }
 };
 
 }  // namespace zel

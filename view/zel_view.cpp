@@ -66,6 +66,7 @@ void CZelView::OnInitialUpdate() {
   showPage_ = LoadShowPage(settings_);
   ActivateTool(kPanToolId);
   PostInitialFit();
+  if (drawing()) host_.PageChanged(currentPage_, drawing()->PageCount());
 }
 
 void CZelView::ResetToInitialState() {
@@ -75,10 +76,12 @@ void CZelView::ResetToInitialState() {
     if (tool) tool->DropPending();
   selection_.clear();
   currentPage_ = 0;
+  pickMode_ = 0;
   if (drawing()) {
     editor_.Attach(drawing(), &selection_, &currentPage_);
     ActivateTool(kPanToolId);
     PostInitialFit();
+    host_.PageChanged(currentPage_, drawing()->PageCount());
   }
 }
 

@@ -90,6 +90,23 @@ class CZelView final : private ToolContext {
   // The window's pixels as last presented; null before the first paint.
   const DibImage* windowPixels() const { return window_.get(); }
 
+  // The program's own clipboard (the application's, shared by documents and
+  // outliving the view); the view keeps one of its own until it is given one.
+  void SetClipboard(Drawing* clipboard) { clipboard_ = clipboard ? clipboard : &ownClipboard_; }
+  Drawing& clipboard() { return *clipboard_; }
+  // Pastes copies of source's shapes on the current page as Paste does,
+  // with the selection tool, their top-left corner at pixel (10, 10). For
+  // shapes that come from elsewhere than a clipboard (an imported file):
+  // Paste itself may take another program's newer copy instead.
+  void PasteFrom(Drawing& source);
+  // Pending colour pick: 0 none, 1 fill, 2 line, 3 text.
+  int pickMode() const { return pickMode_; }
+
+  // The mouse wheel at pixel p: rotation in units of which delta make one
+  // notch. It scrolls up and down, with Shift sideways, and with Ctrl zooms
+  // about p.
+  void OnWheel(int rotation, int delta, uint32_t flags, IntPoint p);
+
   // --- stylus and tools (zel_view_stylus.cpp) ------------------------------------
   // Stylus events in window pixels; flags are the toolkit's button flags,
   // whose modifier bits (kStylusShift, kStylusControl) the events carry to the tool.
@@ -159,8 +176,48 @@ class CZelView final : private ToolContext {
   void EnsureTools();
   void DrawToolOverlay(Surface& window);
   void PlaceText();
-  // Runs the properties or settings sheet and shows what it changed.
-  void RunSheet(int id);
+
+  // --- command groups, each in a file of its own ------------------------------
+  // zel_view_edit_commands.cpp: history, clipboard, selection, order, align,
+  // library, dialogs.
+  bool OnEditCommand(int id);
+  bool UpdateEditCommand(int id, CommandUi& ui) const;
+  // zel_view_style_commands.cpp: line, fill and colour pick.
+  bool OnStyleCommand(int id);
+  bool UpdateStyleCommand(int id, CommandUi& ui) const;
+  void PickColor(IntPoint p);
+  // zel_view_page_commands.cpp
+  bool OnPageCommand(int id);
+  bool UpdatePageCommand(int id, CommandUi& ui) const;
+  void PageChange();
+  // zel_view_text_commands.cpp
+  bool OnTextCommand(int id);
+  bool UpdateTextCommand(int id, CommandUi& ui) const;
+
+  bool SelectToolCurrent() const { return currentTool_ == kSelectToolId; }
+  bool DrawingEmpty() const { return !document_ || document_->drawing().Count() == 0; }
+  // Whether the selection holds a shape of the kind.
+  bool SelectionHolds(int kind) const;
+  // After a command changed the drawing: the tools follow the selection, the
+  // view repaints and the document is modified.
+  void AfterEdit(bool repaint = true);
+  // After Undo or Redo, which may also have moved the current page.
+  void AfterReplay();
+  // A dialog that may have edited the drawing through the editor.
+  void RunEditingDialog(int commandId);
+  void ShowPopup(int buttonCommand);
+
+  // Shows the wait cursor for its lifetime.
+  class WaitCursor {
+   public:
+    explicit WaitCursor(ViewHost& host) : host_(host) { host_.SetWaitCursor(true); }
+    ~WaitCursor() { host_.SetWaitCursor(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+   private:
+    ViewHost& host_;
+  };
 
   ViewHost& host_;
   SettingsStore& settings_;
@@ -175,6 +232,10 @@ class CZelView final : private ToolContext {
   bool showPage_ = true;
   int currentTool_ = -1;
   Selection selection_;
+  int pickMode_ = 0;
+  int wheelRest_ = 0;  // wheel rotation short of a notch
+  Drawing ownClipboard_;
+  Drawing* clipboard_ = &ownClipboard_;
   std::unique_ptr<DibImage> offscreen_;
   std::unique_ptr<DibImage> window_;
   // One tool per id, made with the first use (shared pointers, so that the

@@ -1,5 +1,7 @@
-// The view's viewport commands: zooming, fitting, scrolling, grid and
-// scroll bars.
+// The view's command routing, and its viewport commands: zooming, fitting,
+// scrolling, the wheel, grid and scroll bars, the popups of tool buttons.
+#include <cmath>
+
 #include "view/command_ids.h"
 #include "view/zel_view.h"
 
@@ -61,16 +63,66 @@ constexpr ToolCommand kToolCommands[] = {
 
 }  // namespace
 
+void CZelView::OnWheel(int rotation, int delta, uint32_t flags, IntPoint p) {
+  if (delta <= 0) return;
+  wheelRest_ += rotation;
+  const int notches = wheelRest_ / delta;
+  wheelRest_ -= notches * delta;
+  if (notches == 0) return;
+  if (flags & kStylusControl) {
+    // Away from the user zooms in; the point under the pointer stays put.
+    viewport_.zoomAbout(std::pow(1.25f, float(notches)), p);
+  } else {
+    const bool horizontal = (flags & kStylusShift) != 0;
+    for (int i = 0; i < std::abs(notches); ++i)
+      ScrollView(viewport_, Client(), horizontal, notches > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+  }
+  UpdateScrollBars();
+  host_.Invalidate(true);
+}
+
+void CZelView::ShowPopup(int buttonCommand) {
+  using Entry = ViewHost::PopupEntry;
+  std::vector<Entry> entries;
+  if (buttonCommand == cmd::kToolZoom) {
+    entries = {{cmd::kZoomIn, u"Zoom In"}, {cmd::kZoomOut, u"Zoom Out"}, {cmd::kZoomOneToOne, u"Zoom 1:1"}, {}};
+    if (showPage_) entries.push_back({cmd::kFitPage, u"Fit Page"});
+    entries.push_back({cmd::kFitToWindow, u"Fit To Window"});
+    entries.push_back({cmd::kZoomArea, u"Zoom Area..."});
+  } else if (buttonCommand == cmd::kPagePopup) {
+    entries = {{cmd::kAddPage, u"Add Page"},
+               {},
+               {cmd::kInsertPageBefore, u"Insert Page Before"},
+               {cmd::kInsertPageAfter, u"Insert Page After"},
+               {},
+               {cmd::kDeletePage, u"Delete Page"}};
+  } else if (buttonCommand == cmd::kTextType) {
+    CommandUi artistic, paragraph;
+    UpdateTextCommand(cmd::kArtistic, artistic);
+    UpdateTextCommand(cmd::kParagraph, paragraph);
+    entries = {{cmd::kArtistic, u"Artistic", artistic.checked}, {cmd::kParagraph, u"Paragraph", paragraph.checked}};
+  }
+  if (!entries.empty()) host_.TrackPopup(buttonCommand, entries);
+}
+
 bool CZelView::OnCommand(int id) {
-  if (OnLibraryCommand(id)) return true;
-  if (OnNodeCommand(id)) return true;
+  if (OnLibraryCommand(id) || OnNodeCommand(id)) return true;
+  if (OnEditCommand(id) || OnStyleCommand(id) || OnPageCommand(id) || OnTextCommand(id)) return true;
   for (const ToolCommand& c : kToolCommands) {
     if (c.command == id && id != cmd::kToolPan) {
       ActivateTool(c.tool);
+      if (id == cmd::kToolZoom) ShowPopup(id);
       return true;
     }
   }
   switch (id) {
+    case cmd::kSettings:
+      RunEditingDialog(id);
+      UpdateScrollBars();
+      return true;
+    case cmd::kHelp:
+      host_.ShowHelp();
+      return true;
     case cmd::kZoomIn:
       ZoomInView(viewport_, Client());
       AfterZoom();
@@ -98,10 +150,6 @@ bool CZelView::OnCommand(int id) {
       return true;
     case cmd::kToolText:
       PlaceText();
-      return true;
-    case cmd::kProperties:
-    case cmd::kSettings:
-      RunSheet(id);
       return true;
     case cmd::kScrollLeft:
       OnScroll(true, SB_LINELEFT, 0);
@@ -136,18 +184,11 @@ bool CZelView::OnCommand(int id) {
   }
 }
 
-void CZelView::RunSheet(int id) {
-  // Properties edit the selection; without one there is nothing to open.
-  if (id == cmd::kProperties && (selection_.empty() || !drawing())) return;
-  if (!host_.RunDialog(id)) return;
-  ResyncSelection();
-  UpdateScrollBars();
-  host_.Invalidate(true);
-}
-
 bool CZelView::OnUpdateCommand(int id, CommandUi& ui) const {
-  if (OnUpdateLibraryCommand(id, ui)) return true;
-  if (OnUpdateNodeCommand(id, ui)) return true;
+  if (OnUpdateLibraryCommand(id, ui) || OnUpdateNodeCommand(id, ui)) return true;
+  if (UpdateEditCommand(id, ui) || UpdateStyleCommand(id, ui) || UpdatePageCommand(id, ui) ||
+      UpdateTextCommand(id, ui))
+    return true;
   // Tool commands are always enabled and checked while their tool is current.
   for (const ToolCommand& c : kToolCommands) {
     if (c.command == id && id != cmd::kZoomArea) {

@@ -80,6 +80,11 @@ StylusEvent CZelView::EventOf(uint32_t flags, IntPoint p) const {
 }
 
 void CZelView::OnStylusDown(uint32_t flags, IntPoint p) {
+  // A pending colour pick takes the press; the tool never sees it.
+  if (pickMode_ != 0) {
+    PickColor(p);
+    return;
+  }
   if (Tool* tool = CurrentToolObject(); tool && drawing()) tool->StylusDown(EventOf(flags, p));
 }
 

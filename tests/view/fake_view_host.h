@@ -88,7 +88,30 @@ class FakeViewHost final : public ViewHost {
     dialogs.push_back(commandId);
     return dialogAnswer;
   }
-  void SetWaitCursor(bool /*on*/) override {}
+  void SetWaitCursor(bool on) override {
+    if (on) ++waitCursorShown;
+    waitCursorDepth += on ? 1 : -1;
+  }
+  void PageChanged(int currentPage, int pageCount) override {
+    pageIndicator = std::to_string(currentPage + 1) + "/" + std::to_string(pageCount);
+    ++pageIndicatorUpdates;
+  }
+  void TrackPopup(int buttonCommand, const std::vector<PopupEntry>& entries) override {
+    popupButton = buttonCommand;
+    popup = entries;
+  }
+  void ShowHelp() override { ++helpShown; }
+  void OfferToDesktop(const Drawing& copied) override {
+    desktopOffers.emplace_back();
+    desktopOffers.back().CopyFrom(copied);
+  }
+  bool DesktopCanPaste() override { return desktop.Count() > 0 && desktopNewer; }
+  bool TakeFromDesktop(bool ownHasShapes, Drawing& out) override {
+    ++desktopTakes;
+    if (desktop.Count() == 0 || (ownHasShapes && !desktopNewer)) return false;
+    out.CopyFrom(desktop);
+    return true;
+  }
 
   // Delivers the posted commands to the view, as the window's queue does,
   // until none is left. Returns them in order.
@@ -149,6 +172,17 @@ class FakeViewHost final : public ViewHost {
   };
   std::vector<Popup> popups;
   int popupChoice = 0;  // what the user picks from a popup menu, 0 for none
+  int waitCursorShown = 0;     // times the wait cursor was put up
+  int waitCursorDepth = 0;     // 0 when every wait cursor went again
+  std::string pageIndicator;   // "current/count" as last shown
+  int pageIndicatorUpdates = 0;
+  int popupButton = 0;
+  std::vector<PopupEntry> popup;
+  int helpShown = 0;
+  std::deque<Drawing> desktopOffers;   // what Copy offered other programs
+  Drawing desktop;                     // what another program copied
+  bool desktopNewer = true;            // copied after the program's own Copy
+  int desktopTakes = 0;
 };
 
 // The colour of a pixel of a 24-bit picture, as a ColorRef.
