@@ -47,3 +47,57 @@ inline constexpr int kSettings = 32893;
 inline constexpr int kHelp = 57670;
 
 }  // namespace zel::cmd
+
+// Menu bar, toolbars and the frame's own commands (the Edit, Text and Pages
+// commands the menus and toolbars carry; the frame switches the toolbars).
+namespace zel::cmd {
+
+inline constexpr int kEditUndo = 57643;
+inline constexpr int kEditRedo = 57644;
+inline constexpr int kEditCut = 57635;
+inline constexpr int kEditCopy = 57634;
+inline constexpr int kEditPaste = 57637;
+inline constexpr int kEditDelete = 32872;
+inline constexpr int kEditSelectAll = 57642;
+inline constexpr int kJoin = 32897;
+inline constexpr int kBreakApart = 32898;
+inline constexpr int kGroup = 32873;
+inline constexpr int kUngroup = 32874;
+inline constexpr int kBringToFront = 32875;
+inline constexpr int kSendToBack = 32876;
+inline constexpr int kAlignLeft = 32879;
+inline constexpr int kAlignRight = 32880;
+inline constexpr int kAlignCenter = 32881;
+inline constexpr int kAlignTop = 32882;
+inline constexpr int kAlignMiddle = 32883;
+inline constexpr int kAlignBottom = 32884;
+inline constexpr int kAppAbout = 57664;
+inline constexpr int kShowToolbar = 32796;
+inline constexpr int kDrawingToolbar = 32912;
+inline constexpr int kTextToolbar = 32928;
+inline constexpr int kPagesToolbar = 32913;
+inline constexpr int kLibrary = 32890;
+inline constexpr int kSendToLibrary = 32891;
+inline constexpr int kColor = 32844;
+inline constexpr int kNoFill = 32848;
+inline constexpr int kNoLine = 32849;
+inline constexpr int kLineFine = 32850;
+inline constexpr int kLineNormal = 32851;
+inline constexpr int kLineBold = 32852;
+inline constexpr int kLineThick = 32853;
+inline constexpr int kPickLineColor = 32854;
+inline constexpr int kPickFillColor = 32855;
+inline constexpr int kTextBold = 32922;
+inline constexpr int kTextItalic = 32923;
+inline constexpr int kTextUnderline = 32924;
+inline constexpr int kTextAlignLeft = 32925;
+inline constexpr int kTextAlignCenter = 32926;
+inline constexpr int kTextAlignRight = 32927;
+inline constexpr int kTextType = 32937;
+inline constexpr int kAddRemovePage = 32943;
+inline constexpr int kFirstPage = 32908;
+inline constexpr int kPreviousPage = 32909;
+inline constexpr int kNextPage = 32910;
+inline constexpr int kLastPage = 32911;
+
+}  // namespace zel::cmd
