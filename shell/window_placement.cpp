@@ -1,6 +1,9 @@
 #include "shell/window_placement.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "view/settings_store.h"
 
 namespace zel {
 
@@ -33,6 +36,35 @@ IntRect PlaceWindow(const WindowPlacement& stored, const IntRect& workArea) {
     y = workArea.top + (areaH - h) / 2;
   }
   return IntRect{x, y, x + w, y + h};
+}
+
+}  // namespace zel
+
+namespace zel {
+
+WindowPlacement LoadWindowPlacement(const SettingsStore& settings) {
+  WindowPlacement p;
+  uint32_t left = 0, top = 0, width = 0, height = 0, maximized = 0;
+  if (!settings.ReadSettingDword("WindowLeft", left) || !settings.ReadSettingDword("WindowTop", top) ||
+      !settings.ReadSettingDword("WindowWidth", width) || !settings.ReadSettingDword("WindowHeight", height)) {
+    return p;
+  }
+  // Sizes beyond any screen are treated as not stored.
+  if (width == 0 || height == 0 || width > 100000 || height > 100000) return p;
+  const int x = int32_t(left), y = int32_t(top);
+  if (x < -100000 || x > 100000 || y < -100000 || y > 100000) return p;
+  p.rect = IntRect{x, y, x + int(width), y + int(height)};
+  p.maximized = settings.ReadSettingDword("WindowMaximized", maximized) && maximized != 0;
+  p.valid = true;
+  return p;
+}
+
+void SaveWindowPlacement(SettingsStore& settings, const WindowPlacement& placement) {
+  settings.WriteSettingDword("WindowLeft", uint32_t(placement.rect.left));
+  settings.WriteSettingDword("WindowTop", uint32_t(placement.rect.top));
+  settings.WriteSettingDword("WindowWidth", uint32_t(placement.rect.right - placement.rect.left));
+  settings.WriteSettingDword("WindowHeight", uint32_t(placement.rect.bottom - placement.rect.top));
+  settings.WriteSettingDword("WindowMaximized", placement.maximized ? 1 : 0);
 }
 
 }  // namespace zel

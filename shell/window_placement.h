@@ -25,3 +25,14 @@ inline constexpr int kDefaultWindowHeight = 700;
 IntRect PlaceWindow(const WindowPlacement& stored, const IntRect& workArea);
 
 }  // namespace zel
+
+namespace zel {
+
+class SettingsStore;
+
+// "WindowLeft", "WindowTop", "WindowWidth", "WindowHeight" (signed values
+// stored as their 32-bit pattern) and "WindowMaximized".
+WindowPlacement LoadWindowPlacement(const SettingsStore& settings);
+void SaveWindowPlacement(SettingsStore& settings, const WindowPlacement& placement);
+
+}  // namespace zel

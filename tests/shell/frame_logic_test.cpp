@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "shell/drop_action.h"
+#include "shell/recent_files.h"
 #include "shell/toolbar_choice.h"
 #include "shell/window_placement.h"
+#include "view/fake_view_host.h"
 
 namespace zel {
 namespace {
@@ -73,6 +75,33 @@ TEST(DropAction, DrawingsOpenAndCtrlAddsPicturesAndVectorFiles) {
     EXPECT_EQ(ChooseDropAction(c.path, false), c.plain);
     EXPECT_EQ(ChooseDropAction(c.path, true), c.ctrl);
   }
+}
+
+TEST(RecentFiles, NewestFirstWithoutRepeatsAndKeptInTheSettings) {
+  RecentFiles recent;
+  for (int i = 0; i < 8; ++i) recent.Add("/d/" + std::to_string(i) + ".pdf");
+  recent.Add("/d/4.pdf");
+  recent.Add("");
+  EXPECT_EQ(recent.paths(), (std::vector<std::string>{"/d/4.pdf", "/d/7.pdf", "/d/6.pdf", "/d/5.pdf", "/d/3.pdf",
+                                                     "/d/2.pdf"}));
+  testing::MemorySettings store;
+  recent.Remove("/d/7.pdf");
+  recent.Save(store);
+  RecentFiles back;
+  back.Load(store);
+  EXPECT_EQ(back.paths(), recent.paths());
+}
+
+TEST(WindowPlacement, StoredAndReadBackIncludingNegativeCorners) {
+  testing::MemorySettings store;
+  EXPECT_FALSE(LoadWindowPlacement(store).valid);
+  SaveWindowPlacement(store, {{-1200, -5, 300, 700}, true, true});
+  const WindowPlacement back = LoadWindowPlacement(store);
+  ASSERT_TRUE(back.valid);
+  EXPECT_EQ(back.rect, (IntRect{-1200, -5, 300, 700}));
+  EXPECT_TRUE(back.maximized);
+  store.dwords["WindowWidth"] = 0xFFFFFFF0u;  // a damaged store
+  EXPECT_FALSE(LoadWindowPlacement(store).valid);
 }
 
 }  // namespace
