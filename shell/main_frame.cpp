@@ -12,6 +12,7 @@
 #include "shell/app_directory.h"
 #include "shell/drop_action.h"
 #include "shell/menu_bar.h"
+#include "shell/shipped_data.h"
 #include "shell/template_dialog.h"
 #include "shell/toolbar_icons.h"
 #include "shell/window_placement.h"
@@ -59,6 +60,9 @@ CMainFrame::CMainFrame(CZelApp& app)
   toolbarSet_->AddBottom(sizer);
 
   document_ = std::make_unique<CZelDoc>(*this, app_.settings(), AppDirectory());
+  // A first start finds the templates that come with the program.
+  const std::string shipped = ShippedDataFolder();
+  if (!shipped.empty()) SeedTemplates(document_->templatesFolder(), shipped + "/templates");
   viewWindow_->SetView(std::make_unique<CZelView>(*viewWindow_, app_.settings(), app_.measurementUnit()));
   viewWindow_->view()->SetDocument(document_.get());
   document_->SetView(viewWindow_->view());

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/shipped_data.h"
 #include "shell/template_store.h"
 #include "view/view_host.h"
 
@@ -104,6 +105,27 @@ TEST_F(TemplateStoreTest, DeletesOnlyOnYesAndSelectsTheNeighbour) {
   EXPECT_EQ(store_.DeleteAt(0, yes), -1);  // nothing left
   EXPECT_TRUE(store_.entries().empty());
   EXPECT_EQ(store_.DeleteAt(0, yes), 0);
+}
+
+}  // namespace
+}  // namespace zel
+
+namespace zel {
+namespace {
+
+TEST_F(TemplateStoreTest, ShippedTemplatesSeedOnlyAFirstStart) {
+  const std::string shipped = dir_ + "/shipped";
+  fs::create_directory(shipped);
+  std::ofstream(shipped + "/Title Block.tpl") << "t";
+  std::ofstream(shipped + "/readme.txt") << "r";
+  const std::string folder = dir_ + "/user/Templates";
+  EXPECT_EQ(SeedTemplates(folder, shipped), 1);
+  EXPECT_TRUE(fs::exists(folder + "/Title Block.tpl"));
+  EXPECT_FALSE(fs::exists(folder + "/readme.txt"));
+  // Deleted by the user: it stays deleted.
+  fs::remove(folder + "/Title Block.tpl");
+  EXPECT_EQ(SeedTemplates(folder, shipped), 0);
+  EXPECT_FALSE(fs::exists(folder + "/Title Block.tpl"));
 }
 
 }  // namespace
