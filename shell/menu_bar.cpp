@@ -21,29 +21,30 @@ struct Entry {
 constexpr Entry kSeparator{Kind::kSeparator, 0, nullptr};
 constexpr Entry kEnd{Kind::kEnd, 0, nullptr};
 
-// The keys show in the labels, after a tab, as the toolkit expects.
+// The keys show in the labels, after a tab, as the toolkit expects; the
+// underlined letters (&) let every entry be reached from the keyboard.
 constexpr Entry kEditMenu[] = {
-    {Kind::kItem, cmd::kEditUndo, "Undo\tCtrl+Z"},
-    {Kind::kItem, cmd::kEditRedo, "Redo\tCtrl+Y"},
-    {Kind::kItem, cmd::kEditCut, "Cut\tCtrl+X"},
-    {Kind::kItem, cmd::kEditCopy, "Copy\tCtrl+C"},
-    {Kind::kItem, cmd::kEditPaste, "Paste\tCtrl+V"},
-    {Kind::kItem, cmd::kEditDelete, "Delete"},
+    {Kind::kItem, cmd::kEditUndo, "&Undo\tCtrl+Z"},
+    {Kind::kItem, cmd::kEditRedo, "&Redo\tCtrl+Y"},
+    {Kind::kItem, cmd::kEditCut, "Cu&t\tCtrl+X"},
+    {Kind::kItem, cmd::kEditCopy, "&Copy\tCtrl+C"},
+    {Kind::kItem, cmd::kEditPaste, "&Paste\tCtrl+V"},
+    {Kind::kItem, cmd::kEditDelete, "&Delete"},
     kSeparator,
-    {Kind::kItem, cmd::kEditSelectAll, "Select All\tCtrl+A"},
-    {Kind::kSubmenu, 0, "Joining"},
+    {Kind::kItem, cmd::kEditSelectAll, "Select &All\tCtrl+A"},
+    {Kind::kSubmenu, 0, "&Joining"},
     {Kind::kItem, cmd::kJoin, "Join"},
     {Kind::kItem, cmd::kBreakApart, "Break Apart"},
     kEnd,
-    {Kind::kSubmenu, 0, "Grouping"},
+    {Kind::kSubmenu, 0, "&Grouping"},
     {Kind::kItem, cmd::kGroup, "Group"},
     {Kind::kItem, cmd::kUngroup, "Ungroup"},
     kEnd,
-    {Kind::kSubmenu, 0, "Order"},
+    {Kind::kSubmenu, 0, "&Order"},
     {Kind::kItem, cmd::kBringToFront, "Bring to Front"},
     {Kind::kItem, cmd::kSendToBack, "Send to Back"},
     kEnd,
-    {Kind::kSubmenu, 0, "Align"},
+    {Kind::kSubmenu, 0, "A&lign"},
     {Kind::kItem, cmd::kAlignLeft, "Left"},
     {Kind::kItem, cmd::kAlignCenter, "Center"},
     {Kind::kItem, cmd::kAlignRight, "Right"},
@@ -52,33 +53,33 @@ constexpr Entry kEditMenu[] = {
     {Kind::kItem, cmd::kAlignMiddle, "Middle"},
     {Kind::kItem, cmd::kAlignBottom, "Bottom"},
     kEnd,
-    {Kind::kItem, cmd::kProperties, "Properties..."},
+    {Kind::kItem, cmd::kProperties, "Propert&ies..."},
 };
 
 constexpr Entry kViewMenu[] = {
-    {Kind::kCheck, cmd::kShowToolbar, "Toolbar"},
+    {Kind::kCheck, cmd::kShowToolbar, "&Toolbar"},
     kSeparator,
-    {Kind::kRadio, cmd::kDrawingToolbar, "Drawing"},
-    {Kind::kRadio, cmd::kTextToolbar, "Text"},
-    {Kind::kRadio, cmd::kPagesToolbar, "Pages"},
+    {Kind::kRadio, cmd::kDrawingToolbar, "&Drawing"},
+    {Kind::kRadio, cmd::kTextToolbar, "T&ext"},
+    {Kind::kRadio, cmd::kPagesToolbar, "&Pages"},
     kSeparator,
-    {Kind::kCheck, cmd::kGrid, "Grid"},
-    {Kind::kCheck, cmd::kScrollBars, "Scrollbars"},
+    {Kind::kCheck, cmd::kGrid, "&Grid"},
+    {Kind::kCheck, cmd::kScrollBars, "&Scrollbars"},
 };
 
 constexpr Entry kToolsMenu[] = {
-    {Kind::kCheck, cmd::kToolDraw, "Draw"},
-    {Kind::kCheck, cmd::kToolBezier, "Bezier"},
-    {Kind::kCheck, cmd::kToolLine, "Line"},
-    {Kind::kCheck, cmd::kToolRectangle, "Rectangle"},
-    {Kind::kCheck, cmd::kToolEllipse, "Ellipse"},
+    {Kind::kCheck, cmd::kToolDraw, "&Draw"},
+    {Kind::kCheck, cmd::kToolBezier, "&Bezier"},
+    {Kind::kCheck, cmd::kToolLine, "&Line"},
+    {Kind::kCheck, cmd::kToolRectangle, "&Rectangle"},
+    {Kind::kCheck, cmd::kToolEllipse, "&Ellipse"},
     kSeparator,
-    {Kind::kCheck, cmd::kToolText, "Text"},
+    {Kind::kCheck, cmd::kToolText, "&Text"},
     kSeparator,
-    {Kind::kItem, cmd::kLibrary, "Library"},
-    {Kind::kItem, cmd::kSendToLibrary, "Send to Library..."},
+    {Kind::kItem, cmd::kLibrary, "L&ibrary"},
+    {Kind::kItem, cmd::kSendToLibrary, "Send to Librar&y..."},
     kSeparator,
-    {Kind::kItem, cmd::kSettings, "Settings..."},
+    {Kind::kItem, cmd::kSettings, "&Settings..."},
 };
 
 // Fills menu from the entries in [pos, end), stopping at a kEnd; returns
@@ -124,25 +125,25 @@ wxMenu* MenuOf(const Entry (&entries)[N]) {
 MenuBarParts BuildMenuBar(bool withExportBitmap) {
   MenuBarParts parts;
   auto* file = new wxMenu;
-  file->Append(WxIdFromCommand(cmd::kFileNew), "New\tCtrl+N");
-  file->Append(WxIdFromCommand(cmd::kFileOpen), "Open...\tCtrl+O");
+  file->Append(WxIdFromCommand(cmd::kFileNew), "&New\tCtrl+N");
+  file->Append(WxIdFromCommand(cmd::kFileOpen), "&Open...\tCtrl+O");
   // Recent files are a desktop habit: their own submenu keeps the File
   // menu's entries where they are.
   parts.recentFiles = new wxMenu;
-  file->AppendSubMenu(parts.recentFiles, "Recent Files");
-  file->Append(WxIdFromCommand(cmd::kTemplate), "Template...");
-  file->Append(WxIdFromCommand(cmd::kImport), "Import...");
+  file->AppendSubMenu(parts.recentFiles, "&Recent Files");
+  file->Append(WxIdFromCommand(cmd::kTemplate), "&Template...");
+  file->Append(WxIdFromCommand(cmd::kImport), "&Import...");
   file->AppendSeparator();
-  file->Append(WxIdFromCommand(cmd::kFileSave), "Save\tCtrl+S");
-  file->Append(WxIdFromCommand(cmd::kFileSaveAs), "Save As...");
+  file->Append(WxIdFromCommand(cmd::kFileSave), "&Save\tCtrl+S");
+  file->Append(WxIdFromCommand(cmd::kFileSaveAs), "Save &As...");
   auto* send = new wxMenu;
-  send->Append(WxIdFromCommand(cmd::kSendMail), "E-mail...");
-  send->Append(WxIdFromCommand(cmd::kSendFtp), "Ftp...");
-  file->AppendSubMenu(send, "Send");
-  if (withExportBitmap) file->Append(WxIdFromCommand(cmd::kExportBitmap), "Export Bitmap...");
+  send->Append(WxIdFromCommand(cmd::kSendMail), "&E-mail...");
+  send->Append(WxIdFromCommand(cmd::kSendFtp), "&Ftp...");
+  file->AppendSubMenu(send, "Sen&d");
+  if (withExportBitmap) file->Append(WxIdFromCommand(cmd::kExportBitmap), "Export &Bitmap...");
   file->AppendSeparator();
-  file->Append(WxIdFromCommand(cmd::kHelp), "Help...");
-  file->Append(WxIdFromCommand(cmd::kAppAbout), "About...");
+  file->Append(WxIdFromCommand(cmd::kHelp), "&Help...");
+  file->Append(WxIdFromCommand(cmd::kAppAbout), "Abo&ut...");
   file->AppendSeparator();
   file->Append(WxIdFromCommand(cmd::kAppExit), "E&xit\tCtrl+Q");
 
