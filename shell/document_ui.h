@@ -21,6 +21,9 @@ class DocumentUi {
   virtual bool FileDialog(FileDialogKind kind, std::u16string_view proposedName, std::string_view filter,
                           int filterIndex, std::string& path) = 0;
   virtual void SetWaitCursor(bool on) = 0;
+  // The template dialog over the templates folder: true with the chosen
+  // template's full path, false when cancelled.
+  virtual bool ChooseTemplate(const std::string& /*folder*/, std::string& /*path*/) { return false; }
   // The title or modified flag changed.
   virtual void DocumentTitleChanged() = 0;
 };

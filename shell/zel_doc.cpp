@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <utility>
 
@@ -13,8 +14,10 @@
 #include "shell/app_directory.h"
 #include "shell/file_filters.h"
 #include "shell/shell_settings.h"
+#include "shell/template_store.h"
 #include "platform/utf16.h"
 #include "view/command_ids.h"
+#include "view/tool_id.h"
 #include "view/view_host.h"
 #include "view/zel_view.h"
 
@@ -38,6 +41,11 @@ std::string FileNameOf(const std::string& path) {
 bool WriteThroughDispatch(Drawing& drawing, const std::string& path, int page, int maxWidth, int maxHeight,
                           const NoticeHandler& notice) {
   return ExportFile(drawing, path, page, maxWidth, maxHeight, notice);
+}
+
+// The imported shapes end up selected, which only the selection tool shows.
+void SelectTool(CZelView& view) {
+  if (view.currentTool() != kSelectToolId) view.ActivateTool(kSelectToolId);
 }
 
 // Clears a flag when it goes out of scope.
@@ -156,6 +164,12 @@ bool CZelDoc::OpenDocumentFile(const std::string& path) {
     // takes the picture's extension. Save proposes its name as a document.
     SetPathName("", std::u16string(kUntitled));
     proposedName_ = Utf16FromUtf8(ReplaceExtension(FileNameOf(path), "pdf"));
+  } else if (ok && !IsNativeKind(DrawingKindOf(path, false))) {
+    // Writing a foreign format back loses what it cannot hold, so Save
+    // never replaces the original: the document has no path yet and Save
+    // asks for a name, proposing the original's as a PDF document.
+    SetPathName("", Utf16FromUtf8(FileNameOf(path)));
+    proposedName_ = Utf16FromUtf8(ReplaceExtension(FileNameOf(path), "pdf"));
   } else if (ok) {
     SetPathName(path, Utf16FromUtf8(FileNameOf(path)));
   }
@@ -175,6 +189,10 @@ bool CZelDoc::SaveAsCommand() {
   if (!ui_.FileDialog(FileDialogKind::kSave, proposed, kSaveAsFilter, 0, path)) return false;
   if (!IsBitmapPath(path)) return SaveDocumentTo(path, -1, -1);
   // A picture is a copy of one page: the document keeps its name and flag.
+  return WriteBitmap(path);
+}
+
+bool CZelDoc::WriteBitmap(const std::string& path) {
   WaitCursor wait(ui_);
   const int resolution = view_ ? view_->preferences().imageResolution : kDefaultImageResolution;
   const bool antialias = view_ && view_->preferences().antiAlias;
@@ -185,6 +203,90 @@ bool CZelDoc::SaveAsCommand() {
   return true;
 }
 
+std::string CZelDoc::templatesFolder() const { return TemplatesFolder(appDirectory_); }
+
+bool CZelDoc::TemplateCommand() {
+  std::string path;
+  if (!ui_.ChooseTemplate(templatesFolder(), path)) return false;
+  ClearNewDocumentFlag();
+  NewCommand();
+  if (!newDocument_) return false;
+  WaitCursor wait(ui_);
+  if (!ImportFile(drawing_, path)) {
+    ShowLastError();
+    ResetDrawing();
+    if (view_) view_->ResetToInitialState();
+    return false;
+  }
+  // The template is only the starting content: the document stays
+  // untitled and unmodified.
+  if (view_) {
+    view_->host().PostCommand(cmd::kFitDrawing);
+    view_->host().PostCommand(cmd::kToolSelect);
+  }
+  return true;
+}
+
+bool CZelDoc::ImportCommand() {
+  if (!view_) return false;
+  std::string path;
+  if (!ui_.FileDialog(FileDialogKind::kOpen, u"", kImportFilter, 0, path)) return false;
+  return ImportFileIntoView(path);
+}
+
+bool CZelDoc::ImportFileIntoView(const std::string& path) {
+  if (!view_) return false;
+  WaitCursor wait(ui_);
+  DrawingEditor& editor = view_->editor();
+  const int page = view_->currentPage();
+  if (IsBitmapPath(path)) {
+    PictureError error;
+    std::unique_ptr<Shape> picture = ImportPicture(path, view_->viewport(), page, &error);
+    if (!picture) {
+      ui_.MessageBox(error.message.empty() ? kFailedToOpen : std::u16string_view(error.message),
+                     MB_OK | MB_ICONEXCLAMATION);
+      return false;
+    }
+    picture->pageIndex = page;
+    if (!editor.AddShape(std::move(picture))) return false;
+    SelectTool(*view_);
+    view_->selection().assign(1, drawing_.Count() - 1);
+  } else {
+    // The shapes come in through a scratch drawing, so the user's
+    // clipboard stays as it was, and join the current page as a paste
+    // does, where the file put them.
+    Drawing scratch;
+    scratch.SetPageSize(drawing_.GetPageSize().width, drawing_.GetPageSize().height);
+    if (!ImportFile(scratch, path)) {
+      drawing_.SetLastError(scratch.LastError());
+      ShowLastError();
+      return false;
+    }
+    if (scratch.Count() == 0) return true;
+    RectF box = scratch.GetShape(0)->bounds;
+    for (int i = 0; i < scratch.Count(); ++i) {
+      Shape* s = scratch.GetShape(i);
+      s->pageIndex = page;
+      const RectF& b = s->bounds;
+      box = RectF{std::min(box.xmin, b.xmin), std::max(box.xmax, b.xmax), std::min(box.ymin, b.ymin),
+                  std::max(box.ymax, b.ymax)};
+    }
+    SelectTool(*view_);
+    if (!editor.Paste(scratch, PointF{box.xmin, box.ymin})) return false;
+  }
+  view_->ResyncSelection();
+  SetModifiedFlag(true);
+  view_->host().Invalidate(true);
+  return true;
+}
+
+bool CZelDoc::ExportBitmapCommand() {
+  if (!view_) return false;
+  std::string path;
+  if (!ui_.FileDialog(FileDialogKind::kSave, title_, kBitmapFilter, 1, path)) return false;
+  return WriteBitmap(path);
+}
+
 bool CZelDoc::OnCommand(int id) {
   switch (id) {
     case cmd::kFileSave:
@@ -192,6 +294,15 @@ bool CZelDoc::OnCommand(int id) {
       return true;
     case cmd::kFileSaveAs:
       SaveAsCommand();
+      return true;
+    case cmd::kTemplate:
+      TemplateCommand();
+      return true;
+    case cmd::kImport:
+      ImportCommand();
+      return true;
+    case cmd::kExportBitmap:
+      ExportBitmapCommand();
       return true;
     default:
       return false;

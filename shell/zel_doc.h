@@ -71,7 +71,18 @@ class CZelDoc final : public ViewDocument {
   bool OpenDocumentFile(const std::string& path);
   bool SaveCommand();
   bool SaveAsCommand();
-  // Handles the document's own commands (Save, Save As); false for others.
+  // Template: the dialog, the save-changes question, then a new untitled
+  // document holding the template's content.
+  bool TemplateCommand();
+  // Import: a picture becomes an image shape, a vector file's shapes are
+  // added to the current page; one undo step either way.
+  bool ImportCommand();
+  bool ImportFileIntoView(const std::string& path);
+  // Export Bitmap: the current page as a BMP or JPEG picture.
+  bool ExportBitmapCommand();
+  std::string templatesFolder() const;
+  // Handles the document's own commands (Save, Save As, Template, Import,
+  // Export Bitmap); false for others.
   bool OnCommand(int id);
 
   // Writes the document; a ".tpl" goes into the templates folder. The
@@ -92,6 +103,7 @@ class CZelDoc final : public ViewDocument {
   void SetPathName(const std::string& path, std::u16string title);
   int CurrentPage() const;
   void ShowLastError();
+  bool WriteBitmap(const std::string& path);
 
   DocumentUi& ui_;
   SettingsStore& settings_;

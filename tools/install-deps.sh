@@ -23,6 +23,7 @@ TEST_PACKAGES="
   emf2svg libwmf-bin
   libxml2-utils
   xclip
+  desktop-file-utils
 "
 PACKAGES="$EDITOR_PACKAGES"
 [ "${1:-}" = "--editor" ] || PACKAGES="$EDITOR_PACKAGES $TEST_PACKAGES"

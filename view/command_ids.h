@@ -56,12 +56,7 @@ inline constexpr int kNodeSymmetrical = 32868;
 inline constexpr int kNodeSplitCurve = 32870;
 inline constexpr int kNodeCloseCurve = 32871;
 
-}  // namespace zel::cmd
 
-// Symbol library.
-namespace zel::cmd {
-inline constexpr int kLibrary = 32890;
-inline constexpr int kSendToLibrary = 32891;
 // Edit menu: history, clipboard, selection, joining, grouping, order, align.
 inline constexpr int kUndo = 57643;
 inline constexpr int kRedo = 57644;
@@ -120,5 +115,16 @@ inline constexpr int kTextRight = 32927;
 inline constexpr int kTextType = 32937;
 inline constexpr int kArtistic = 32938;
 inline constexpr int kParagraph = 32939;
+
+}  // namespace zel::cmd
+
+// The frame's own commands: About and the toolbar switches.
+namespace zel::cmd {
+
+inline constexpr int kAppAbout = 57664;
+inline constexpr int kShowToolbar = 32796;
+inline constexpr int kDrawingToolbar = 32912;
+inline constexpr int kTextToolbar = 32928;
+inline constexpr int kPagesToolbar = 32913;
 
 }  // namespace zel::cmd

@@ -35,6 +35,16 @@ struct CommandUi {
   bool checked = false;
 };
 
+enum class GesturePhase { kStart, kUpdate, kEnd };
+
+// Where a pinch began: the scale then and the drawing point under the
+// fingers.
+struct PinchState {
+  bool active = false;
+  float startScale = 1.0f;
+  PointF anchor;
+};
+
 class CZelView final : private ToolContext {
  public:
   // Reads the settings and the stored measurement unit (into unit, which
@@ -117,6 +127,13 @@ class CZelView final : private ToolContext {
   // Another window took the stylus capture: the press in progress is
   // cancelled and its feedback erased.
   void OnCaptureLost();
+
+  // Touch gestures (zel_view_gestures.cpp). A pinch zooms about the
+  // fingers: the drawing point under them when it began stays under them,
+  // at the start scale times factor (the gesture's total factor so far).
+  void OnPinch(GesturePhase phase, float factor, IntPoint centre);
+  // Two fingers moved by delta pixels: the drawing follows them.
+  void OnTwoFingerPan(IntPoint delta);
   // Finishes what the current tool holds across presses into the drawing
   // (before the document replaces or drops it).
   void FinishPendingEdit();
@@ -241,6 +258,7 @@ class CZelView final : private ToolContext {
   // One tool per id, made with the first use (shared pointers, so that the
   // tool classes stay unknown here).
   std::vector<std::shared_ptr<Tool>> tools_;
+  PinchState pinch_;
 };
 
 }  // namespace zel

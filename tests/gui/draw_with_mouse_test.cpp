@@ -76,7 +76,9 @@ TEST_F(DrawWithMouseTest, RectangleAndEllipseDrawnWithTheMouseAreSaved) {
     if (HasFailure()) return;
     Screen screen;
     if (!ReadPpm(shot, screen) || frame.x + 1 >= screen.width) continue;
-    const int bottom = std::min(screen.height, frame.y + frame.height);
+    int bottom = std::min(screen.height, frame.y + frame.height);
+    // The switchable toolbar runs along the bottom, below the view.
+    while (bottom > frame.y && screen.At(frame.x + 1, bottom - 1) != kViewBackground) --bottom;
     int top = bottom;
     while (top > frame.y && screen.At(frame.x + 1, top - 1) == kViewBackground) --top;
     if (bottom - top >= 100) {

@@ -95,7 +95,9 @@ TEST_F(EditorWindowTest, OpensADrawingPaintsItAndQuitsCleanly) {
     // The view fills the frame below its menu bar; the drawing's fit leaves
     // the background colour down the whole left edge.
     const int column = frame.x + 1;
-    const int bottom = std::min(frame.y + frame.height, screen.height);
+    int bottom = std::min(frame.y + frame.height, screen.height);
+    // The switchable toolbar runs along the bottom, below the view.
+    while (bottom > frame.y && screen.At(column, bottom - 1) != kViewBackground) --bottom;
     int top = bottom;
     while (top > frame.y && screen.At(column, top - 1) == kViewBackground) --top;
     if (bottom - top < 100) {

@@ -170,11 +170,7 @@ TEST_F(SheetsTest, TextPropertiesAndSettingsThroughTheSheets) {
   const int left = frame.x + 2, bottom = frame.y + frame.height - 15;
   EXPECT_NE(ScreenAt(left, bottom), kViewBackground);
   Tool({"xdotool", "windowfocus", "--sync", window});
-  // The View menu has no mnemonic yet: it and its last item, "Settings...",
-  // are clicked where the menu bar shows them.
-  const auto at = [&](int dx, int dy) { return std::vector<std::string>{std::to_string(frame.x + dx), std::to_string(frame.y + dy)}; };
-  Tool({"xdotool", "mousemove", "--sync", at(62, 12)[0], at(62, 12)[1], "click", "1", "sleep", "0.5", "mousemove",
-        "--sync", at(100, 238)[0], at(100, 238)[1], "sleep", "0.3", "click", "1"});
+  Keys({"alt+t", "g"});  // Tools > Settings...
   ASSERT_FALSE(WaitForWindow("^Settings$").empty()) << "no settings sheet";
   std::this_thread::sleep_for(300ms);
   // Page page: orientation, paper, width, height, "Show page", "Set as default".

@@ -140,6 +140,7 @@ class XServerTest : public ::testing::Test {
 
   std::string dir_;
   std::string display_;
+  std::string screenSize_ = "1024x768x24";  // a derived test may set another before SetUp
   pid_t server_ = -1;
   pid_t zel_ = -1;
 
@@ -147,7 +148,7 @@ class XServerTest : public ::testing::Test {
   void StartServer() {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
-    const Spawned s = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+    const Spawned s = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screenSize_,
                              "-nolisten", "tcp", "-noreset"},
                             EnvironmentWith({}));
     ::close(fds[1]);

@@ -13,12 +13,15 @@
 #include "docformat/pdf_writer.h"
 #include "interchange/file_dispatch.h"
 #include "interchange/picture/bitmap_export.h"
+#include "interchange/picture/picture_error.h"
+#include "interchange/picture/picture_import.h"
 #include "platform/utf16.h"
 #include "shell/file_filters.h"
 #include "shell/zel_doc.h"
 #include "view/command_ids.h"
 #include "view/fake_view_host.h"
 #include "view/setting_names.h"
+#include "view/tool_id.h"
 #include "view/zel_view.h"
 
 namespace zel {
@@ -55,6 +58,18 @@ class ScriptedUi final : public DocumentUi {
     path = *f;
     return true;
   }
+  bool ChooseTemplate(const std::string& folder, std::string& path) override {
+    templateFolders.push_back(folder);
+    if (templates.empty()) {
+      ADD_FAILURE() << "unexpected template dialog";
+      return false;
+    }
+    const std::optional<std::string> t = templates.front();
+    templates.pop_front();
+    if (!t) return false;
+    path = folder + "/" + *t;
+    return true;
+  }
   void SetWaitCursor(bool on) override { waiting += on ? 1 : -1; }
   void DocumentTitleChanged() override { ++titleChanges; }
 
@@ -65,6 +80,8 @@ class ScriptedUi final : public DocumentUi {
   };
   std::deque<int> answers;
   std::deque<std::optional<std::string>> files;  // nullopt: cancelled
+  std::deque<std::optional<std::string>> templates;  // file names in the folder
+  std::vector<std::string> templateFolders;
   std::vector<std::u16string> messages;
   std::vector<Dialog> dialogs;
   int waiting = 0;
@@ -412,6 +429,137 @@ TEST(DocumentPaths, PictureAndWholeDocumentExtensions) {
   EXPECT_TRUE(CZelDoc::IsWholeDocumentFormat("x.PDF"));
   EXPECT_TRUE(CZelDoc::IsWholeDocumentFormat("x.tpl"));
   EXPECT_FALSE(CZelDoc::IsWholeDocumentFormat("x.dxf"));
+}
+
+// A document read from a foreign format is never written back over the
+// original by Save: the writer would lose what the format cannot hold.
+TEST_F(DocumentTest, SaveAfterOpeningAForeignFileAsksForANewPdf) {
+  const std::string data = ZEL_TEST_DATA;
+  for (const std::string& source :
+       {data + "/dxf/inkscape_r14_shapes.dxf", data + "/wmf/inkscape_curves.wmf",
+        data + "/hpgl/handmade_basic_square.plt", data + "/ai/pdfai_inkscape_shapes.ai"}) {
+    SCOPED_TRACE(source);
+    const std::string copy = dir_ + "/" + fs::path(source).filename().string();
+    fs::copy_file(source, copy, fs::copy_options::overwrite_existing);
+    const auto before = fs::file_size(copy);
+    ASSERT_TRUE(doc_->OpenDocumentFile(copy));
+    EXPECT_EQ(doc_->pathName(), "");
+    doc_->SetModifiedFlag(true);
+    // Save asks for a name; cancelling writes nothing.
+    ui_.files = {std::nullopt};
+    EXPECT_FALSE(doc_->SaveCommand());
+    ASSERT_EQ(ui_.dialogs.size(), 1u);
+    EXPECT_EQ(ui_.dialogs[0].proposed, Utf16FromUtf8(fs::path(copy).replace_extension(".pdf").filename().string()));
+    EXPECT_EQ(fs::file_size(copy), before);
+    const std::string pdf = fs::path(copy).replace_extension(".pdf").string();
+    ui_.files = {pdf};
+    ASSERT_TRUE(doc_->SaveCommand());
+    EXPECT_EQ(doc_->pathName(), pdf);
+    EXPECT_FALSE(doc_->IsModified());
+    EXPECT_EQ(fs::file_size(copy), before);
+    ui_.dialogs.clear();
+    host_.posted.clear();
+  }
+}
+
+TEST_F(DocumentTest, ImportedPictureIsOneSelectedUndoableShapeAtTheViewCorner) {
+  view_->OnCommand(cmd::kToolRectangle);
+  ui_.files = {std::string(ZEL_TEST_DATA) + "/pictures/jpeg/jpeg_640x480.jpg"};
+  ASSERT_TRUE(doc_->ImportCommand());
+  EXPECT_EQ(ui_.dialogs.at(0).filter, kImportFilter);
+  ASSERT_EQ(doc_->drawing().Count(), 1);
+  const Shape& shape = *doc_->drawing().GetShape(0);
+  ASSERT_EQ(shape.kind(), KindImage);
+  EXPECT_EQ(shape.image()->dib.header.width, 220);
+  EXPECT_EQ(shape.image()->dib.header.height, 165);
+  const PointF corner = view_->viewport().fromScreen(IntPoint{10, 10});
+  EXPECT_NEAR(shape.image()->placement.xmin, corner.x, 0.5f);
+  EXPECT_NEAR(shape.image()->placement.ymin, corner.y, 0.5f);
+  EXPECT_EQ(view_->selection(), std::vector<int>{0});
+  EXPECT_EQ(view_->currentTool(), kSelectToolId);
+  EXPECT_TRUE(doc_->IsModified());
+  ASSERT_TRUE(view_->editor().Undo());
+  EXPECT_EQ(doc_->drawing().Count(), 0);
+}
+
+TEST_F(DocumentTest, ImportedVectorShapesJoinTheCurrentPageAsOneStep) {
+  MakeEdited(2);
+  view_->SetCurrentPage(1);
+  ui_.files = {std::string(ZEL_TEST_DATA) + "/dxf/inkscape_r14_shapes.dxf"};
+  ASSERT_TRUE(doc_->ImportCommand());
+  const int added = doc_->drawing().Count() - 2;
+  ASSERT_GT(added, 0);
+  for (int i = 2; i < doc_->drawing().Count(); ++i) EXPECT_EQ(doc_->drawing().GetShape(i)->pageIndex, 1);
+  EXPECT_EQ(int(view_->selection().size()), added);
+  ASSERT_TRUE(view_->editor().Undo());
+  EXPECT_EQ(doc_->drawing().Count(), 2);
+}
+
+// A file that cannot be read is reported as Open reports it, and nothing
+// changes.
+TEST_F(DocumentTest, ImportOfAnUnreadableFileSaysWhy) {
+  const std::string data = ZEL_TEST_DATA;
+  struct Case {
+    std::string path;
+    std::u16string message;  // empty: the reader's own text, whatever it is
+  };
+  const Case cases[] = {
+      {data + "/pictures/bmp/corrupt_bmp_plain_text.bmp", std::u16string(kPictureNotRecognised)},
+      {dir_ + "/text.dxf", u""},
+      {dir_ + "/missing.emf", u""},
+  };
+  std::ofstream(dir_ + "/text.dxf") << "no drawing here\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ui_.files = {c.path};
+    ui_.answers = {IDOK};
+    EXPECT_FALSE(doc_->ImportCommand());
+    ASSERT_FALSE(ui_.messages.empty());
+    EXPECT_FALSE(ui_.messages.back().empty());
+    if (!c.message.empty()) {
+      EXPECT_EQ(ui_.messages.back(), c.message);
+    }
+    EXPECT_EQ(doc_->drawing().Count(), 0);
+    EXPECT_FALSE(doc_->IsModified());
+  }
+}
+
+TEST_F(DocumentTest, TemplateStartsAnUntitledDocumentWithItsContent) {
+  MakeEdited(1);
+  ASSERT_TRUE(doc_->SaveDocumentTo("Plan.TPL", -1, -1));
+  // Unsaved changes: Cancel keeps the document and loads nothing.
+  ui_.templates = {"Plan.TPL"};
+  ui_.answers = {IDCANCEL};
+  EXPECT_FALSE(doc_->TemplateCommand());
+  EXPECT_EQ(ui_.templateFolders.back(), dir_ + "/app/Templates");
+  EXPECT_TRUE(doc_->IsModified());
+  EXPECT_EQ(doc_->drawing().Count(), 1);
+  // No: a new document holding the template, untitled and unmodified.
+  doc_->drawing().Add(Box(300, 300));
+  ui_.templates = {"Plan.TPL"};
+  ui_.answers = {IDNO};
+  ASSERT_TRUE(doc_->TemplateCommand());
+  EXPECT_EQ(doc_->drawing().Count(), 1);
+  EXPECT_EQ(doc_->title(), u"Untitled");
+  EXPECT_EQ(doc_->pathName(), "");
+  EXPECT_FALSE(doc_->IsModified());
+  ASSERT_GE(host_.posted.size(), 2u);
+  EXPECT_EQ(std::vector<int>(host_.posted.end() - 2, host_.posted.end()), (std::vector<int>{cmd::kFitDrawing, cmd::kToolSelect}));
+  // A cancelled dialog does nothing at all.
+  ui_.templates = {std::nullopt};
+  EXPECT_FALSE(doc_->TemplateCommand());
+}
+
+TEST_F(DocumentTest, ExportBitmapWritesTheCurrentPageAndKeepsTheName) {
+  MakeEdited(1);
+  ui_.files = {dir_ + "/page.jpg"};
+  ASSERT_TRUE(doc_->ExportBitmapCommand());
+  EXPECT_EQ(ui_.dialogs.at(0).filter, kBitmapFilter);
+  EXPECT_EQ(ui_.dialogs.at(0).proposed, u"Untitled");
+  Drawing back;
+  EXPECT_TRUE(ReadPictureDrawing(back, dir_ + "/page.jpg"));
+  EXPECT_TRUE(doc_->IsModified());
+  EXPECT_EQ(doc_->pathName(), "");
 }
 
 }  // namespace
