@@ -69,12 +69,8 @@ void DocumentWriter::StreamObject(std::string_view head, std::string_view tail, 
 }
 
 bool DocumentWriter::Compress(std::string_view data, bool image, std::string* out) const {
-  MemorySink memory;
-  FlateSink flate(memory, options_.deterministic ? FlateMode::kStored : FlateMode::kCompress);
-  if (image) flate.SetHeaderFlags(0xDA);
-  if (!flate.Write(data) || !flate.Finish()) return false;
-  *out = std::move(memory.bytes());
-  return true;
+  return Deflate(data, options_.deterministic ? FlateMode::kStored : FlateMode::kCompress, out,
+                 image ? 0xDA : -1);
 }
 
 void DocumentWriter::PageTreeObjects() {
