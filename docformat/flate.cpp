@@ -180,22 +180,25 @@ InflateResult Inflate(std::string_view in, uint64_t cap, std::string* out) {
   if (!decompressor.d) return InflateResult::kCorrupt;
   // The output size is not known in advance: start from a guess and double.
   // The buffer is never larger than cap plus one byte (the byte that tells a
-  // stream of exactly cap bytes from a larger one); pages of it that are
-  // never written cost no memory.
+  // stream of exactly cap bytes from a larger one). It is the result itself,
+  // so no second copy of a large page exists at any time.
   const uint64_t limit = cap + 1;
-  uint64_t size = std::min<uint64_t>(limit, uint64_t(in.size()) * 6 + 64 * 1024);
+  uint64_t size = std::min<uint64_t>(limit, uint64_t(in.size()) * 5 + 64 * 1024);
   for (;;) {
     if (size > SIZE_MAX / 2) return InflateResult::kTooLarge;
-    std::unique_ptr<char, void (*)(void*)> buffer(static_cast<char*>(std::malloc(size_t(size))), &std::free);
-    if (!buffer) return InflateResult::kTooLarge;
+    out->resize(size_t(size));
     size_t inUsed = 0, produced = 0;
-    const libdeflate_result r = libdeflate_zlib_decompress_ex(decompressor.d, in.data(), in.size(), buffer.get(),
+    const libdeflate_result r = libdeflate_zlib_decompress_ex(decompressor.d, in.data(), in.size(), out->data(),
                                                               size_t(size), &inUsed, &produced);
     if (r == LIBDEFLATE_SUCCESS) {
-      if (produced > cap) return InflateResult::kTooLarge;
-      out->assign(buffer.get(), produced);
+      if (produced > cap) {
+        out->clear();
+        return InflateResult::kTooLarge;
+      }
+      out->resize(produced);
       return InflateResult::kOk;
     }
+    out->clear();
     if (r != LIBDEFLATE_INSUFFICIENT_SPACE) return InflateResult::kCorrupt;
     if (size >= limit) return InflateStreaming(in, cap, out);
     size = std::min(limit, size * 2);

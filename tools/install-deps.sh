@@ -22,6 +22,7 @@ TEST_PACKAGES="
   python3-ezdxf libdxflib-dev
   emf2svg libwmf-bin
   libxml2-utils
+  time
 "
 PACKAGES="$EDITOR_PACKAGES"
 [ "${1:-}" = "--editor" ] || PACKAGES="$EDITOR_PACKAGES $TEST_PACKAGES"
