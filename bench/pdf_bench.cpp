@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "docformat/flate.h"
 #include "docformat/pdf_reader.h"
 #include "docformat/pdf_writer.h"
 #include "model/drawing.h"
@@ -107,8 +108,43 @@ void BM_QpdfCheck(benchmark::State& state) {
   }
 }
 
+// Compressing and inflating one page's content stream of the big drawing
+// (the stage that took most of the save before it moved to libdeflate).
+const std::string& PageText() {
+  static const std::string text = [] {
+    std::string t;
+    for (int i = 0; i < 25000; ++i) {
+      t += "0.000000 w\r\n0.427451 0.113725 0.905882 RG\r\n";
+      for (int k = 0; k < 13; ++k) t += std::to_string(100 + (i * 37 + k * 11) % 400) + ".123456 -" +
+                                       std::to_string(200 + (i * 13 + k * 7) % 300) + ".654321 l\r\n";
+      t += "b*\r\n";
+    }
+    return t;
+  }();
+  return text;
+}
+
+void BM_DeflatePage(benchmark::State& state) {
+  std::string packed;
+  for (auto _ : state) {
+    if (!Deflate(PageText(), FlateMode::kCompress, &packed)) state.SkipWithError("deflate failed");
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(PageText().size()));
+}
+
+void BM_InflatePage(benchmark::State& state) {
+  std::string packed, back;
+  if (!Deflate(PageText(), FlateMode::kCompress, &packed)) state.SkipWithError("deflate failed");
+  for (auto _ : state) {
+    if (Inflate(packed, PageText().size(), &back) != InflateResult::kOk) state.SkipWithError("inflate failed");
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(PageText().size()));
+}
+
 }  // namespace
 
+BENCHMARK(BM_DeflatePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InflatePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_QpdfCheck)->Unit(benchmark::kMillisecond)->Iterations(3);

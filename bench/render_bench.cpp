@@ -31,6 +31,7 @@
 #include "render/shape_renderer.h"
 #include "render/smooth.h"
 #include "render/smooth_renderer.h"
+#include "bench_mix.h"
 
 #ifdef ZEL_HAVE_CAIRO
 #include <cairo.h>
@@ -42,46 +43,6 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kShapes = 10000;
 
-zel::ColorRef RandomColour(std::mt19937& rng) { return rng() & 0xFFFFFF; }
-
-std::unique_ptr<zel::Shape> MakeShape(int i, std::mt19937& rng) {
-  std::uniform_real_distribution<float> px(-1000.0f, 1000.0f), py(-750.0f, 750.0f), size(20.0f, 150.0f);
-  const float x = px(rng), y = py(rng), w = size(rng), h = size(rng);
-  const zel::RectF box{x, x + w, y, y + h};
-  const int kind = i % 50;
-  if (kind == 0) {  // text, every other one turned
-    auto s = std::make_unique<zel::Shape>(zel::KindText);
-    s->text()->text = u"Sample text";
-    s->text()->size = 40.0f + float(i % 7) * 10.0f;
-    s->text()->anchor = {x, y};
-    s->text()->angle = (i / 50) % 2 ? 30.0f : 0.0f;
-    s->fillColor = RandomColour(rng);
-    s->UpdateBounds();
-    return s;
-  }
-  std::unique_ptr<zel::Shape> s = (kind % 2) ? zel::MakeEllipse(box) : zel::MakeRectangle(box);
-  zel::PathContent* p = s->path();
-  s->fillColor = RandomColour(rng);
-  p->penColor = RandomColour(rng);
-  p->lineWidth = zel::kLineFine;
-  if (kind < 18) {  // a ring: curved path with a hole
-    auto inner = zel::MakeEllipse({x + w * 0.25f, x + w * 0.75f, y + h * 0.25f, y + h * 0.75f});
-    p->subPaths.push_back(inner->path()->subPaths[0]);
-  } else if (kind < 31) {  // outlines of several widths
-    p->brushStyle = zel::kBrushNull;
-    const int widths[] = {zel::kLineFine, zel::kLineNormal, zel::kLineBold, zel::kLineThick};
-    p->lineWidth = widths[i % 4];
-  } else if (kind < 36) {
-    p->brushStyle = zel::kBrushDotted;
-  } else if (kind < 42) {
-    p->lineWidth = zel::kLineNormal;  // filled and outlined
-  } else {
-    p->penStyle = zel::kPenNull;  // filled only
-  }
-  s->UpdateBounds();
-  return s;
-}
-
 struct Page {
   zel::Drawing drawing;
   zel::Viewport vp;
@@ -92,7 +53,7 @@ Page& TestPage() {
     auto* p = new Page;
     p->drawing.SetPageSize(2000, 1500);
     std::mt19937 rng(1234);
-    for (int i = 0; i < kShapes; ++i) p->drawing.Add(MakeShape(i, rng));
+    for (int i = 0; i < kShapes; ++i) p->drawing.Add(zel::bench::MakeMixShape(i, rng));
     p->vp.fitRect(-1000, -750, 1000, 750, {1, 1, kWidth - 1, kHeight - 1});
     return p;
   }();
@@ -209,7 +170,9 @@ std::vector<CairoShape> CairoShapes() {
       continue;
     }
     const zel::PathContent* p = s.path();
-    for (const zel::PolyPoints& contour : p->flattened) {
+    std::vector<zel::PolyPoints> flat;
+    p->Flatten(flat);
+    for (const zel::PolyPoints& contour : flat) {
       if (contour.size() < 2) continue;
       std::vector<zel::IntPoint> pts;
       for (const zel::PointF& q : contour) pts.push_back(vp.toScreen(q));

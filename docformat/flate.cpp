@@ -1,6 +1,11 @@
 #include "docformat/flate.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include <libdeflate.h>
 
 namespace zel {
 
@@ -10,119 +15,29 @@ constexpr size_t kChunk = 64 * 1024;
 // A stored deflate block holds at most this many bytes.
 constexpr size_t kStoredBlockMax = 65535;
 
-}  // namespace
+// zlib's default level: the balance of size and time documents were always
+// saved with.
+constexpr int kLevel = 6;
 
-FlateSink::FlateSink(ByteSink& next, FlateMode mode) : next_(next), mode_(mode) {
-  if (mode_ == FlateMode::kCompress) {
-    zReady_ = deflateInit(&z_, Z_DEFAULT_COMPRESSION) == Z_OK;
-    failed_ = !zReady_;
-  } else {
-    block_.reserve(kStoredBlockMax);
-  }
+// The whole buffer in the zlib format. The compressor's tables are reused
+// between calls of a thread: a document compresses one stream per page.
+bool CompressWhole(std::string_view in, std::string* out) {
+  struct Compressor {
+    libdeflate_compressor* c = libdeflate_alloc_compressor(kLevel);
+    ~Compressor() { libdeflate_free_compressor(c); }
+  };
+  thread_local Compressor compressor;
+  if (!compressor.c) return false;
+  out->resize(libdeflate_zlib_compress_bound(compressor.c, in.size()));
+  const size_t n = libdeflate_zlib_compress(compressor.c, in.data(), in.size(), out->data(), out->size());
+  out->resize(n);
+  out->shrink_to_fit();
+  return n > 0;
 }
 
-FlateSink::~FlateSink() {
-  if (zReady_) deflateEnd(&z_);
-}
-
-bool FlateSink::Emit(const uint8_t* data, size_t n) {
-  if (n == 0) return true;
-  if (headerFlags_ >= 0 && emitted_ < 2) {
-    // The header's flag byte may arrive in this piece; patch a copy.
-    std::string piece(reinterpret_cast<const char*>(data), n);
-    const uint64_t at = 1 - emitted_;
-    if (at < n) piece[at] = char(headerFlags_);
-    emitted_ += n;
-    return next_.Write(piece.data(), piece.size());
-  }
-  emitted_ += n;
-  return next_.Write(data, n);
-}
-
-bool FlateSink::DeflateSome(const uint8_t* data, size_t n, int flush) {
-  uint8_t out[kChunk];
-  z_.next_in = const_cast<Bytef*>(data);
-  z_.avail_in = static_cast<uInt>(n);
-  for (;;) {
-    z_.next_out = out;
-    z_.avail_out = sizeof out;
-    const int rc = deflate(&z_, flush);
-    if (rc == Z_STREAM_ERROR) return false;
-    if (!Emit(out, sizeof out - z_.avail_out)) return false;
-    if (flush == Z_FINISH) {
-      if (rc == Z_STREAM_END) return true;
-    } else if (z_.avail_in == 0 && z_.avail_out != 0) {
-      return true;
-    }
-  }
-}
-
-bool FlateSink::EmitStoredBlock(bool final) {
-  const size_t n = block_.size();
-  const uint8_t head[5] = {uint8_t(final ? 1 : 0), uint8_t(n), uint8_t(n >> 8), uint8_t(~n),
-                           uint8_t(~n >> 8)};
-  bool ok = Emit(head, sizeof head) && Emit(block_.data(), n);
-  block_.clear();
-  return ok;
-}
-
-bool FlateSink::Write(const void* data, size_t n) {
-  if (failed_ || finished_) return false;
-  const auto* p = static_cast<const uint8_t*>(data);
-  if (mode_ == FlateMode::kCompress) {
-    // zlib counts input in 32-bit units; feed huge buffers in pieces.
-    while (n > 0 && !failed_) {
-      const size_t take = std::min<size_t>(n, size_t(1) << 30);
-      failed_ = !DeflateSome(p, take, Z_NO_FLUSH);
-      p += take;
-      n -= take;
-    }
-    return !failed_;
-  }
-  if (emitted_ == 0) {
-    const uint8_t header[2] = {0x78, 0x01};
-    failed_ = !Emit(header, 2);
-  }
-  while (n > 0 && !failed_) {
-    const size_t take = std::min(n, kStoredBlockMax - block_.size());
-    adler_ = adler32_z(adler_, p, take);
-    block_.insert(block_.end(), p, p + take);
-    p += take;
-    n -= take;
-    if (block_.size() == kStoredBlockMax) failed_ = !EmitStoredBlock(false);
-  }
-  return !failed_;
-}
-
-bool FlateSink::Finish() {
-  if (failed_ || finished_) return false;
-  finished_ = true;
-  if (mode_ == FlateMode::kCompress) {
-    failed_ = !DeflateSome(nullptr, 0, Z_FINISH);
-  } else {
-    if (emitted_ == 0) {
-      const uint8_t header[2] = {0x78, 0x01};
-      failed_ = !Emit(header, 2);
-    }
-    if (!failed_) failed_ = !EmitStoredBlock(true);
-    const uint8_t trailer[4] = {uint8_t(adler_ >> 24), uint8_t(adler_ >> 16), uint8_t(adler_ >> 8),
-                                uint8_t(adler_)};
-    if (!failed_) failed_ = !Emit(trailer, 4);
-  }
-  // The next stage is finished by its owner: a flate sink usually feeds a
-  // buffer that is written on afterwards.
-  return !failed_;
-}
-
-bool Deflate(std::string_view in, FlateMode mode, std::string* out) {
-  MemorySink memory;
-  FlateSink flate(memory, mode);
-  if (!flate.Write(in) || !flate.Finish()) return false;
-  *out = std::move(memory.bytes());
-  return true;
-}
-
-InflateResult Inflate(std::string_view in, uint64_t cap, std::string* out) {
+// zlib's streaming inflation: decides what libdeflate cannot tell apart, a
+// stream larger than the cap from a damaged one that seems to run on.
+InflateResult InflateStreaming(std::string_view in, uint64_t cap, std::string* out) {
   out->clear();
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return InflateResult::kCorrupt;
@@ -163,6 +78,131 @@ InflateResult Inflate(std::string_view in, uint64_t cap, std::string* out) {
   inflateEnd(&z);
   if (result != InflateResult::kOk) out->clear();
   return result;
+}
+
+}  // namespace
+
+FlateSink::FlateSink(ByteSink& next, FlateMode mode) : next_(next), mode_(mode) {
+  if (mode_ == FlateMode::kStored) block_.reserve(kStoredBlockMax);
+}
+
+FlateSink::~FlateSink() = default;
+
+bool FlateSink::Emit(const uint8_t* data, size_t n) {
+  if (n == 0) return true;
+  if (headerFlags_ >= 0 && emitted_ < 2) {
+    // The header's flag byte may arrive in this piece; patch a copy.
+    std::string piece(reinterpret_cast<const char*>(data), n);
+    const uint64_t at = 1 - emitted_;
+    if (at < n) piece[at] = char(headerFlags_);
+    emitted_ += n;
+    return next_.Write(piece.data(), piece.size());
+  }
+  emitted_ += n;
+  return next_.Write(data, n);
+}
+
+bool FlateSink::EmitStoredBlock(bool final) {
+  const size_t n = block_.size();
+  const uint8_t head[5] = {uint8_t(final ? 1 : 0), uint8_t(n), uint8_t(n >> 8), uint8_t(~n),
+                           uint8_t(~n >> 8)};
+  bool ok = Emit(head, sizeof head) && Emit(block_.data(), n);
+  block_.clear();
+  return ok;
+}
+
+bool FlateSink::Write(const void* data, size_t n) {
+  if (failed_ || finished_) return false;
+  const auto* p = static_cast<const uint8_t*>(data);
+  if (mode_ == FlateMode::kCompress) {
+    pending_.append(reinterpret_cast<const char*>(p), n);
+    return true;
+  }
+  if (emitted_ == 0) {
+    const uint8_t header[2] = {0x78, 0x01};
+    failed_ = !Emit(header, 2);
+  }
+  while (n > 0 && !failed_) {
+    const size_t take = std::min(n, kStoredBlockMax - block_.size());
+    adler_ = adler32_z(adler_, p, take);
+    block_.insert(block_.end(), p, p + take);
+    p += take;
+    n -= take;
+    if (block_.size() == kStoredBlockMax) failed_ = !EmitStoredBlock(false);
+  }
+  return !failed_;
+}
+
+bool FlateSink::Finish() {
+  if (failed_ || finished_) return false;
+  finished_ = true;
+  if (mode_ == FlateMode::kCompress) {
+    std::string packed;
+    failed_ = !CompressWhole(pending_, &packed);
+    std::string().swap(pending_);
+    if (!failed_) failed_ = !Emit(reinterpret_cast<const uint8_t*>(packed.data()), packed.size());
+  } else {
+    if (emitted_ == 0) {
+      const uint8_t header[2] = {0x78, 0x01};
+      failed_ = !Emit(header, 2);
+    }
+    if (!failed_) failed_ = !EmitStoredBlock(true);
+    const uint8_t trailer[4] = {uint8_t(adler_ >> 24), uint8_t(adler_ >> 16), uint8_t(adler_ >> 8),
+                                uint8_t(adler_)};
+    if (!failed_) failed_ = !Emit(trailer, 4);
+  }
+  // The next stage is finished by its owner: a flate sink usually feeds a
+  // buffer that is written on afterwards.
+  return !failed_;
+}
+
+bool Deflate(std::string_view in, FlateMode mode, std::string* out, int headerFlags) {
+  if (mode == FlateMode::kCompress) {
+    if (!CompressWhole(in, out)) return false;
+    if (headerFlags >= 0) (*out)[1] = char(headerFlags);
+    return true;
+  }
+  MemorySink memory;
+  FlateSink flate(memory, mode);
+  if (headerFlags >= 0) flate.SetHeaderFlags(uint8_t(headerFlags));
+  if (!flate.Write(in) || !flate.Finish()) return false;
+  *out = std::move(memory.bytes());
+  return true;
+}
+
+InflateResult Inflate(std::string_view in, uint64_t cap, std::string* out) {
+  out->clear();
+  struct Decompressor {
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    ~Decompressor() { libdeflate_free_decompressor(d); }
+  };
+  thread_local Decompressor decompressor;
+  if (!decompressor.d) return InflateResult::kCorrupt;
+  // The output size is not known in advance: start from a guess and double.
+  // The buffer is never larger than cap plus one byte (the byte that tells a
+  // stream of exactly cap bytes from a larger one). It is the result itself,
+  // so no second copy of a large page exists at any time.
+  const uint64_t limit = cap + 1;
+  uint64_t size = std::min<uint64_t>(limit, uint64_t(in.size()) * 5 + 64 * 1024);
+  for (;;) {
+    if (size > SIZE_MAX / 2) return InflateResult::kTooLarge;
+    out->resize(size_t(size));
+    size_t inUsed = 0, produced = 0;
+    const libdeflate_result r = libdeflate_zlib_decompress_ex(decompressor.d, in.data(), in.size(), out->data(),
+                                                              size_t(size), &inUsed, &produced);
+    if (r == LIBDEFLATE_SUCCESS) {
+      if (produced > cap) {
+        out->clear();
+        return InflateResult::kTooLarge;
+      }
+      out->resize(produced);
+      return InflateResult::kOk;
+    }
+    out->clear();
+    if (r != LIBDEFLATE_INSUFFICIENT_SPACE) return InflateResult::kCorrupt;
+    if (size >= limit) return InflateStreaming(in, cap, out);
+    size = std::min(limit, size * 2);
+  }
 }
 
 }  // namespace zel

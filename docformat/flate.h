@@ -1,4 +1,7 @@
 // The zlib stage of the writers and capped inflation for the readers.
+//
+// Compression and inflation of whole buffers go through libdeflate, which
+// makes the same zlib format two to three times faster than zlib itself.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +17,7 @@
 namespace zel {
 
 enum class FlateMode {
-  // zlib at its default level: what documents are saved with.
+  // Deflate at level 6, zlib's default: what documents are saved with.
   kCompress,
   // Stored (uncompressed) deflate blocks framed by our own code: valid Flate
   // data whose bytes depend on nothing but the input, not on the zlib build.
@@ -23,8 +26,8 @@ enum class FlateMode {
 };
 
 // Compresses everything written to it into the zlib format and passes the
-// result on. Output is produced as input arrives, so no buffer limits the
-// amount of data.
+// result on. kStored output is produced as input arrives; kCompress collects
+// the input and compresses it in one go at Finish.
 class FlateSink final : public ByteSink {
  public:
   FlateSink(ByteSink& next, FlateMode mode);
@@ -43,13 +46,11 @@ class FlateSink final : public ByteSink {
 
  private:
   bool Emit(const uint8_t* data, size_t n);
-  bool DeflateSome(const uint8_t* data, size_t n, int flush);
   bool EmitStoredBlock(bool final);
 
   ByteSink& next_;
   FlateMode mode_;
-  z_stream z_{};
-  bool zReady_ = false;
+  std::string pending_;  // kCompress: the input so far
   bool failed_ = false;
   bool finished_ = false;
   uint64_t emitted_ = 0;
@@ -59,8 +60,9 @@ class FlateSink final : public ByteSink {
   uLong adler_ = 1;
 };
 
-// Compresses a buffer in one go.
-[[nodiscard]] bool Deflate(std::string_view in, FlateMode mode, std::string* out);
+// Compresses a buffer in one go. headerFlags, when not negative, replaces
+// the zlib header's flag byte as FlateSink::SetHeaderFlags does.
+[[nodiscard]] bool Deflate(std::string_view in, FlateMode mode, std::string* out, int headerFlags = -1);
 
 enum class InflateResult {
   kOk,

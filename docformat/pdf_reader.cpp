@@ -287,6 +287,13 @@ bool LoadPdf(const std::string& path, Drawing& drawing) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!file) return false;
   std::string bytes;
+  // Room for the whole file at once: growing by doubling would hold the old
+  // and the new buffer together, up to three times the file's size.
+  if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+    const long size = std::ftell(file.get());
+    if (size > 0 && uint64_t(size) <= kMaxFileSize) bytes.reserve(size_t(size));
+    std::rewind(file.get());
+  }
   char buffer[1 << 16];
   size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {

@@ -28,15 +28,59 @@ void ConvertAll(Drawing& drawing, const Transform& t, float factor, bool textBou
 
 }  // namespace
 
-void ConvertToPoints(Drawing& drawing) {
-  const PageSize page = drawing.GetPageSize();
+Transform ToPointsTransform(const PageSize& page) {
   // The operation added last acts first: move by (+W/2, -H/2), then scale.
   Transform t;
   t.Scale(kModelToPoints, kModelToPoints);
   t.Translate(-page.width / 2, page.height / 2);
-  // The writer's copy never needs text bounds in points: measuring them
+  return t;
+}
+
+void ConvertToPoints(Drawing& drawing) {
+  // A converted copy never needs text bounds in points: measuring them
   // would only cost time.
-  ConvertAll(drawing, t, kModelToPoints, false);
+  ConvertAll(drawing, ToPointsTransform(drawing.GetPageSize()), kModelToPoints, false);
+}
+
+void ShapeToPoints(const Shape& shape, const Transform& t, Shape* out) {
+  out->fillColor = shape.fillColor;
+  out->groupId = shape.groupId;
+  out->pageIndex = shape.pageIndex;
+  out->bounds = shape.bounds;
+  if (const PathContent* path = shape.path()) {
+    if (!out->path()) out->content = std::make_unique<PathContent>();
+    PathContent* to = out->path();
+    to->penStyle = path->penStyle;
+    to->lineWidth = path->lineWidth;
+    to->penColor = path->penColor;
+    to->brushStyle = path->brushStyle;
+    // The scratch shape's node arrays are reused from shape to shape.
+    to->subPaths.resize(path->subPaths.size());
+    for (size_t i = 0; i < path->subPaths.size(); ++i) {
+      const SubPath& from = path->subPaths[i];
+      SubPath& nodes = to->subPaths[i];
+      nodes.resize(from.size());
+      for (size_t k = 0; k < from.size(); ++k) {
+        nodes[k].in = t.Apply(from[k].in);
+        nodes[k].anchor = t.Apply(from[k].anchor);
+        nodes[k].out = t.Apply(from[k].out);
+        nodes[k].flags = from[k].flags;
+      }
+    }
+  } else if (const TextContent* text = shape.text()) {
+    auto copy = std::make_unique<TextContent>(*text);
+    ConvertText(*copy, t, kModelToPoints);
+    out->content = std::move(copy);
+  } else if (const ImageContent* image = shape.image()) {
+    // The placement alone: the picture's samples are written from the drawing.
+    auto placed = std::make_unique<ImageContent>();
+    placed->placement = image->placement;
+    placed->rasterOp = image->rasterOp;
+    placed->ApplyTransform(t);
+    out->content = std::move(placed);
+  } else {
+    out->content.reset();
+  }
 }
 
 void ConvertFromPoints(Drawing& drawing) {

@@ -45,7 +45,8 @@ class DocumentWriter {
   const Drawing& model_;
   CountingSink out_;
   const PdfWriteOptions& options_;
-  Drawing work_;
+  Transform toPoints_;
+  Shape scratch_;  // the shape being written, in points
   bool ok_ = true;
   std::vector<uint64_t> offsets_;  // entry k - 1: object k
   PageTree tree_;
@@ -69,12 +70,8 @@ void DocumentWriter::StreamObject(std::string_view head, std::string_view tail, 
 }
 
 bool DocumentWriter::Compress(std::string_view data, bool image, std::string* out) const {
-  MemorySink memory;
-  FlateSink flate(memory, options_.deterministic ? FlateMode::kStored : FlateMode::kCompress);
-  if (image) flate.SetHeaderFlags(0xDA);
-  if (!flate.Write(data) || !flate.Finish()) return false;
-  *out = std::move(memory.bytes());
-  return true;
+  return Deflate(data, options_.deterministic ? FlateMode::kStored : FlateMode::kCompress, out,
+                 image ? 0xDA : -1);
 }
 
 void DocumentWriter::PageTreeObjects() {
@@ -118,7 +115,7 @@ void DocumentWriter::PageTreeObjects() {
 }
 
 void DocumentWriter::PageObject(int page) {
-  const PageSize size = work_.GetPageSize();
+  const PageSize size = model_.GetPageSize();
   bool text = false, image = false;
   std::vector<int> fontsUsed;
   for (int i : pageShapes_[size_t(page)]) {
@@ -176,7 +173,10 @@ void DocumentWriter::PageObject(int page) {
 void DocumentWriter::ContentObject(int page) {
   std::string text;
   for (int i : pageShapes_[size_t(page)]) {
-    const Shape* shape = work_.GetShape(i);
+    // Shapes are converted to points one at a time: the drawing is never
+    // copied whole.
+    ShapeToPoints(*model_.GetShape(i), toPoints_, &scratch_);
+    const Shape* shape = &scratch_;
     if (shape->path()) {
       AppendPathContent(text, *shape);
     } else if (shape->text()) {
@@ -234,7 +234,7 @@ void DocumentWriter::ImageObject(const ImageContent& image, int64_t object) {
 
 void DocumentWriter::GroupsObject() {
   std::vector<int32_t> list;
-  work_.BuildGroupList(&list);
+  model_.GroupList(&list);
   if (list.empty()) return;
   std::string text = std::string(kGroupsBegin) + " ";
   AppendInt(text, int64_t(list.size()));
@@ -278,17 +278,16 @@ void DocumentWriter::CrossReference() {
 }
 
 bool DocumentWriter::Write() {
-  work_.CopyFrom(model_);
-  const int pages = work_.PageCount();
+  const int pages = model_.PageCount();
   fonts_ = CollectFonts(model_, &fontOf_);
   tree_ = PageTreeFor(pages);
-  ConvertToPoints(work_);
+  toPoints_ = ToPointsTransform(model_.GetPageSize());
 
   pageShapes_.assign(size_t(pages), {});
-  imageObject_.assign(size_t(work_.Count()), 0);
+  imageObject_.assign(size_t(model_.Count()), 0);
   int64_t nextImage = tree_.ContentObject(pages) + 3 * int64_t(fonts_.size());
-  for (int i = 0; i < work_.Count(); ++i) {
-    const Shape* shape = work_.GetShape(i);
+  for (int i = 0; i < model_.Count(); ++i) {
+    const Shape* shape = model_.GetShape(i);
     if (shape->image()) imageObject_[size_t(i)] = nextImage++;
     // Shapes of pages that do not exist are not part of the document.
     if (shape->pageIndex >= 0 && shape->pageIndex < pages) pageShapes_[size_t(shape->pageIndex)].push_back(i);
@@ -305,8 +304,8 @@ bool DocumentWriter::Write() {
     FontObjects(fonts_[f], int(f), tree_.ContentObject(pages) + 3 * int64_t(f), objects);
     for (const std::string& o : objects) Object(o);
   }
-  for (int i = 0; i < work_.Count() && ok_; ++i) {
-    if (const ImageContent* image = work_.GetShape(i)->image()) ImageObject(*image, imageObject_[size_t(i)]);
+  for (int i = 0; i < model_.Count() && ok_; ++i) {
+    if (const ImageContent* image = model_.GetShape(i)->image()) ImageObject(*image, imageObject_[size_t(i)]);
   }
   if (ok_) GroupsObject();
   if (ok_) CrossReference();

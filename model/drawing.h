@@ -119,6 +119,9 @@ class Drawing {
   // The group list of the document format: for each group 1..G its member
   // count and the members' page-major positions. Renumbers groups first.
   void BuildGroupList(std::vector<int32_t>* out);
+  // The same list for the groups as they would be renumbered; the drawing
+  // stays as it is.
+  void GroupList(std::vector<int32_t>* out) const;
   // The same for page p alone, positions counted among that page's shapes.
   // A page beyond the last leaves out untouched.
   void BuildPageGroupList(int p, std::vector<int32_t>* out);

@@ -13,11 +13,12 @@ namespace {
 class GroupRenumberer {
  public:
   explicit GroupRenumberer(int base) : next_(base) {}
-  void Apply(Shape& shape) {
-    if (shape.groupId == 0) return;
-    auto [it, fresh] = map_.try_emplace(shape.groupId, 0);
+  void Apply(Shape& shape) { shape.groupId = Map(shape.groupId); }
+  int32_t Map(int32_t id) {
+    if (id == 0) return 0;
+    auto [it, fresh] = map_.try_emplace(id, 0);
     if (fresh) it->second = ++next_;
-    shape.groupId = it->second;
+    return it->second;
   }
   int last() const { return next_; }
 
@@ -72,7 +73,18 @@ int Drawing::HighestGroupId() const {
 }
 
 void Drawing::BuildGroupList(std::vector<int32_t>* out) {
-  const int groups = RenumberGroups();
+  RenumberGroups();
+  GroupList(out);
+}
+
+void Drawing::GroupList(std::vector<int32_t>* out) const {
+  // The numbers RenumberGroups would give, without giving them.
+  GroupRenumberer renumber(0);
+  std::vector<int32_t> id(shapes_.size(), 0);
+  for (size_t i = 0; i < shapes_.size(); ++i) {
+    if (shapes_[i]) id[i] = renumber.Map(shapes_[i]->groupId);
+  }
+  const int groups = renumber.last();
   // Page-major order: page 0 first, list order within a page. A stable sort
   // of the indices by page keeps it linear in memory whatever the page count.
   std::vector<int> order;
@@ -86,7 +98,7 @@ void Drawing::BuildGroupList(std::vector<int32_t>* out) {
   });
   std::vector<std::vector<int32_t>> members(static_cast<size_t>(groups));
   for (size_t pos = 0; pos < order.size(); ++pos) {
-    const int32_t g = GetShape(order[pos])->groupId;
+    const int32_t g = id[size_t(order[pos])];
     if (g > 0 && g <= groups) members[static_cast<size_t>(g - 1)].push_back(static_cast<int32_t>(pos));
   }
   AppendGroups(members, out);

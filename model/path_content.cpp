@@ -25,15 +25,21 @@ void WidenTo(int& lo, int& hi, int minimum) {
 
 std::unique_ptr<ShapeContent> PathContent::Clone() const { return std::make_unique<PathContent>(*this); }
 
+void PathContent::Flatten(std::vector<PolyPoints>& out) const {
+  out.resize(subPaths.size());
+  for (size_t i = 0; i < subPaths.size(); ++i) FlattenSubPath(subPaths[i], out[i]);
+}
+
 RectF PathContent::ComputeBounds() {
-  flattened.resize(subPaths.size());
-  for (size_t i = 0; i < subPaths.size(); ++i) {
-    flattened[i].clear();
-    FlattenSubPath(subPaths[i], flattened[i]);
+  // Node arrays grown point by point keep up to twice the room they need.
+  for (SubPath& nodes : subPaths) {
+    if (nodes.capacity() > nodes.size()) nodes.shrink_to_fit();
   }
+  thread_local std::vector<PolyPoints> flat;
+  Flatten(flat);
   RectF r = EmptyUnionStart();
   bool any = false;
-  for (const PolyPoints& contour : flattened) {
+  for (const PolyPoints& contour : flat) {
     for (PointF p : contour) {
       GrowBy(r, p);
       any = true;
@@ -68,10 +74,12 @@ bool PathContent::HitTest(const Shape& shape, const Viewport& vp, IntPoint p, Hi
   // Cheap rejection first: no contour point can be hit outside both boxes.
   if (!(filled() && inside(fillBox, 0)) && !inside(nearBox, reach)) return false;
 
-  std::vector<std::vector<IntPoint>> lines(flattened.size());
-  for (size_t i = 0; i < flattened.size(); ++i) {
-    lines[i].reserve(flattened[i].size() + 1);
-    for (PointF q : flattened[i]) lines[i].push_back(vp.toScreen(q));
+  thread_local std::vector<PolyPoints> flat;
+  Flatten(flat);
+  std::vector<std::vector<IntPoint>> lines(flat.size());
+  for (size_t i = 0; i < flat.size(); ++i) {
+    lines[i].reserve(flat[i].size() + 1);
+    for (PointF q : flat[i]) lines[i].push_back(vp.toScreen(q));
   }
 
   if (filled()) {

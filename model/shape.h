@@ -93,8 +93,11 @@ class PathContent final : public ShapeContent {
   ColorRef penColor = 0;
   int32_t brushStyle = kBrushSolid;
   std::vector<SubPath> subPaths;
-  // One flattened contour per SubPath, rebuilt by ComputeBounds; never stored.
-  std::vector<PolyPoints> flattened;
+
+  // One flattened contour per SubPath (tolerance 2.0) into out, reusing its
+  // arrays. Made on demand and not kept: the flattened outlines of a large
+  // drawing take several times the memory of its nodes.
+  void Flatten(std::vector<PolyPoints>& out) const;
 
   bool filled() const { return brushStyle != kBrushNull; }
 

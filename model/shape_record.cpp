@@ -96,7 +96,6 @@ bool PathContent::ReadBody(ByteReader& r) {
       !r.U32(&count) || !CountFits(r, count, kMinSubPathBytes))
     return false;
   subPaths.clear();
-  flattened.clear();
   subPaths.reserve(count);
   for (uint32_t s = 0; s < count; ++s) {
     uint32_t nodeCount;

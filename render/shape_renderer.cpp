@@ -75,7 +75,8 @@ void ShapeRenderer::DrawPath(const Shape& shape, const PathContent& path) {
 
   points_.clear();
   counts_.clear();
-  for (const PolyPoints& contour : path.flattened) {
+  path.Flatten(flat_);
+  for (const PolyPoints& contour : flat_) {
     if (contour.size() < 2) continue;
     for (const PointF& p : contour) points_.push_back(vp_.toScreen(p));
     counts_.push_back(int(contour.size()));

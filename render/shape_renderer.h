@@ -3,7 +3,7 @@
 // One ShapeRenderer is one render pass: it selects its own pen and brush,
 // re-creates them only when a shape's style differs from the last one, and
 // puts back the surface's previous pen and brush when it ends. Paths come
-// from their flattened cache; paths with holes or the dotted brush go to the
+// flattened as they are drawn; paths with holes or the dotted brush go to the
 // polygon-set filler, which writes the surface's bitmap directly.
 #pragma once
 
@@ -47,6 +47,7 @@ class ShapeRenderer {
   Pen pen_;
   Brush brush_;
   CPolyPolyFill filler_;
+  std::vector<PolyPoints> flat_;  // the path being drawn, flattened
   std::vector<IntPoint> points_;
   std::vector<int> counts_;
 };

@@ -92,7 +92,7 @@ void SmoothShapeRenderer::Write(FillRule rule, ColorRef colour, bool dotted) {
   if (DibImage* bitmap = dc_.bitmap()) BlendCoverageSpans(*bitmap, spans_, colour, dotted);
 }
 
-// The flattened cache holds a point every pixel or less; most add nothing a
+// A flattened path holds a point every pixel or less; most add nothing a
 // pixel can show. A point is left out while every point left out since the
 // last one kept stays within kReduceTolerance of the chord from that point
 // to the new one, so the outline moves by no more than that.
@@ -119,7 +119,8 @@ void SmoothShapeRenderer::DrawPath(const Shape& shape, const PathContent& path) 
   if (!dc_.bitmap() || dc_.width() == 0) return;
   points_.clear();
   counts_.clear();
-  for (const PolyPoints& contour : path.flattened) {
+  path.Flatten(flat_);
+  for (const PolyPoints& contour : flat_) {
     if (contour.size() < 2) continue;
     const size_t start = points_.size();
     pending_.clear();

@@ -44,6 +44,7 @@ class SmoothShapeRenderer {
   ShapeRenderer text_;  // text, and pictures drawn with a raster operation
   CoverageRasterizer raster_;
   StrokeOutliner outliner_;
+  std::vector<PolyPoints> flat_;  // the path being drawn, flattened
   std::vector<PointD> points_;
   std::vector<size_t> counts_;
   std::vector<PointD> dash_;

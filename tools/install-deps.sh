@@ -5,7 +5,7 @@
 set -e
 EDITOR_PACKAGES="
   build-essential cmake ninja-build pkg-config
-  zlib1g-dev libfreetype-dev libfontconfig-dev
+  zlib1g-dev libdeflate-dev libfreetype-dev libfontconfig-dev
   libjpeg62-turbo-dev libpng-dev libgif-dev
   libwxgtk3.2-dev libbenchmark-dev libgtest-dev libgmock-dev libexpat1-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
@@ -24,6 +24,7 @@ TEST_PACKAGES="
   libxml2-utils
   xclip
   desktop-file-utils
+  time
 "
 PACKAGES="$EDITOR_PACKAGES"
 [ "${1:-}" = "--editor" ] || PACKAGES="$EDITOR_PACKAGES $TEST_PACKAGES"

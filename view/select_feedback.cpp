@@ -58,7 +58,7 @@ void DrawSelectionMarks(Surface& dc, const IntRect& f, const HandleRules& rules,
 }
 
 void DrawShapeOutline(Surface& dc, const Viewport& vp, const Shape& shape, const Transform& t,
-                      std::vector<IntPoint>& scratch) {
+                      std::vector<IntPoint>& scratch, const std::vector<PolyPoints>* flat) {
   const auto draw = [&](const auto& points, bool close) {
     scratch.clear();
     for (const auto& q : points) {
@@ -69,7 +69,13 @@ void DrawShapeOutline(Surface& dc, const Viewport& vp, const Shape& shape, const
     if (scratch.size() > 1) dc.Polyline(scratch.data(), scratch.size());
   };
   if (const PathContent* path = shape.path()) {
-    for (const PolyPoints& contour : path->flattened) draw(contour, false);
+    if (flat) {
+      for (const PolyPoints& contour : *flat) draw(contour, false);
+    } else {
+      thread_local std::vector<PolyPoints> own;
+      path->Flatten(own);
+      for (const PolyPoints& contour : own) draw(contour, false);
+    }
   } else if (const TextContent* text = shape.text()) {
     if (text->paragraph()) {
       draw(text->boxPolygon, false);

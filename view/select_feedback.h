@@ -17,8 +17,10 @@ namespace zel {
 void DrawSelectionMarks(Surface& dc, const IntRect& pixelFrame, const HandleRules& rules, const IntRect& client);
 
 // A path's flattened contours, an artistic text as itself, a paragraph's
-// box, a picture's rectangle; scratch is reused between calls.
+// box, a picture's rectangle; scratch is reused between calls. A path's
+// contours come from flat when given (flattened once for a whole drag),
+// else they are flattened here.
 void DrawShapeOutline(Surface& dc, const Viewport& vp, const Shape& shape, const Transform& t,
-                      std::vector<IntPoint>& scratch);
+                      std::vector<IntPoint>& scratch, const std::vector<PolyPoints>* flat = nullptr);
 
 }  // namespace zel

@@ -243,6 +243,7 @@ void SelectTool::StylusDown(const StylusEvent& e) {
     if (dragMode_ == kMove && e.ctrl) dragMode_ = kCopyMove;
     DrawMarks();
   }
+  previewOutlinesReady_ = false;
   TakeSnapshot();
 }
 
@@ -313,9 +314,20 @@ void SelectTool::DrawPreview(Surface& dc) {
   const int oldMode = dc.SetROP2(R2_NOTXORPEN);
   const Pen oldPen = dc.SelectPen(kBlackPen);
   const int oldBk = dc.SetBkMode(TRANSPARENT);
+  const auto& selection = context_->selection();
+  if (!previewOutlinesReady_ || previewOutlines_.size() != selection.size()) {
+    previewOutlines_.resize(selection.size());
+    for (size_t k = 0; k < selection.size(); ++k) {
+      const Shape* s = d->GetShape(selection[k]);
+      if (s && s->path()) s->path()->Flatten(previewOutlines_[k]);
+      else previewOutlines_[k].clear();
+    }
+    previewOutlinesReady_ = true;
+  }
   previewStart_ = std::chrono::steady_clock::now();
-  for (int i : context_->selection()) {
-    if (const Shape* s = d->GetShape(i)) DrawShapeOutline(dc, context_->viewport(), *s, dragTransform_, scratch_);
+  for (size_t k = 0; k < selection.size(); ++k) {
+    if (const Shape* s = d->GetShape(selection[k]))
+      DrawShapeOutline(dc, context_->viewport(), *s, dragTransform_, scratch_, &previewOutlines_[k]);
     // On a slow device the preview gives up once newer input waits.
     if (pressed_ && std::chrono::steady_clock::now() - previewStart_ > kPreviewBudget &&
         context_->NewerInputWaiting())
@@ -400,6 +412,8 @@ void SelectTool::StylusUp(const StylusEvent& e) {
   dragTransform_ = Transform();
   Refresh();
   snapshot_.reset();
+  previewOutlines_.clear();
+  previewOutlinesReady_ = false;
   if (properties) context_->PostCommand(cmd::kProperties);
 }
 
@@ -424,6 +438,8 @@ void SelectTool::CancelPress() {
   dragMode_ = kBand;
   dragTransform_ = Transform();
   snapshot_.reset();
+  previewOutlines_.clear();
+  previewOutlinesReady_ = false;
 }
 
 void SelectTool::Activate() {
@@ -440,6 +456,8 @@ void SelectTool::Deactivate() {
   rules_ = HandleRules{};
   dragMode_ = kBand;
   snapshot_.reset();
+  previewOutlines_.clear();
+  previewOutlinesReady_ = false;
 }
 
 }  // namespace zel

@@ -82,6 +82,10 @@ class SelectTool final : public Tool {
   std::unique_ptr<DibImage> compose_;
   std::chrono::steady_clock::time_point previewStart_;
   std::vector<IntPoint> scratch_;
+  // The selected paths flattened, by selection position: made at the first
+  // preview of a press, so a move only transforms points.
+  std::vector<std::vector<PolyPoints>> previewOutlines_;
+  bool previewOutlinesReady_ = false;
 };
 
 }  // namespace zel

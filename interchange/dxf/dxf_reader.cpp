@@ -444,9 +444,6 @@ void DxfReader::Centre() {
       for (SubPath& nodes : path->subPaths) {
         for (PathNode& n : nodes) shift(n.in), shift(n.anchor), shift(n.out);
       }
-      for (PolyPoints& flat : path->flattened) {
-        for (PointF& p : flat) shift(p);
-      }
     } else if (TextContent* text = s->text()) {
       shift(text->anchor);
       shift(text->corner);

@@ -118,7 +118,9 @@ TEST(ShapeRecord, PathFieldsAndHandleOmission) {
   // A tiny coordinate is stored as zero; flags never keep the record's bit 15.
   EXPECT_EQ(p->subPaths[1][0].anchor.x, 0.0f);
   EXPECT_EQ(p->subPaths[0][2].flags, kNodeCusp);
-  EXPECT_EQ(p->flattened.size(), 2u);
+  std::vector<PolyPoints> flat;
+  p->Flatten(flat);
+  EXPECT_EQ(flat.size(), 2u);
 }
 
 TEST(ShapeRecord, RectangleNodesComeBackWithoutHandles) {

@@ -51,8 +51,10 @@ TEST(Shape, PathBoundsFollowTheCurveNotItsHandles) {
   EXPECT_FLOAT_EQ(s.bounds.ymax, 0.0f);
   EXPECT_GT(s.bounds.ymin, -310.0f);
   EXPECT_LT(s.bounds.ymin, -280.0f);
-  ASSERT_EQ(s.path()->flattened.size(), 1u);
-  EXPECT_GT(s.path()->flattened[0].size(), 4u);
+  std::vector<PolyPoints> flat;
+  s.path()->Flatten(flat);
+  ASSERT_EQ(flat.size(), 1u);
+  EXPECT_GT(flat[0].size(), 4u);
 }
 
 TEST(Shape, EllipseAndRectangleMakers) {
@@ -106,7 +108,7 @@ TEST(Shape, CopyIsDeepAndStartsSelected) {
   EXPECT_TRUE(b.selected());
   b.path()->subPaths[0][0].anchor.x = 99;
   EXPECT_EQ(a->path()->subPaths[0][0].anchor.x, 0.0f);
-  EXPECT_EQ(b.path()->flattened.size(), 1u);
+  EXPECT_EQ(b.path()->subPaths.size(), 1u);
 }
 
 // A filled square of half-size 100 with a square hole of half-size 50.
