@@ -49,7 +49,7 @@ bool CZelView::SelectionHolds(int kind) const {
 }
 
 void CZelView::AfterEdit(bool repaint) {
-  ResyncSelection();
+  DrawingChanged();
   if (repaint) host_.Invalidate(true);
   MarkModified();
 }
@@ -59,7 +59,7 @@ void CZelView::AfterReplay() {
   currentPage_ = std::clamp(currentPage_, 0, d->PageCount() - 1);
   // A replay names the shapes it touched; only the selecting tools keep them.
   if (!SelectToolCurrent() && currentTool_ != kShapeToolId) selection_.clear();
-  ResyncSelection();
+  DrawingChanged();
   UpdateScrollBars();
   host_.Invalidate(true);
   MarkModified();

@@ -344,8 +344,13 @@ TEST_F(ShapeToolTest, UndoAndRedoWhileEditingReloadTheTool) {
   ASSERT_FALSE(Same(moved, original));
 
   // Undo replaces the shape; the view tells the tool, which reloads.
-  ASSERT_TRUE(view->editor().Undo());
-  view->DrawingChanged();
+  view->OnCommand(cmd::kUndo);
+  EXPECT_TRUE(Same(contour(shape), original));
+  EXPECT_TRUE(Same(tool().nodes(), original));
+  // Redo and Undo again, both through the view's commands.
+  view->OnCommand(cmd::kRedo);
+  EXPECT_TRUE(Same(tool().nodes(), moved));
+  view->OnCommand(cmd::kUndo);
   EXPECT_TRUE(Same(tool().nodes(), original));
   // The next change starts from the undone state and goes into that shape.
   Tap(Px({0, 0}));
