@@ -164,7 +164,11 @@ void CMainFrame::SavePlacement() {
 }
 
 void CMainFrame::EnableGestures() {
-  if (!viewWindow_->EnableTouchEvents(wxTOUCH_ZOOM_GESTURE | wxTOUCH_PAN_GESTURES)) return;
+  // Only the pinch: its centre carries the drawing along, so two fingers
+  // moving pan the view as well. The toolkit's pan gesture follows a single
+  // point, an ordinary mouse drag or one finger drawing among them, and
+  // would move the view under the tool in use.
+  if (!viewWindow_->EnableTouchEvents(wxTOUCH_ZOOM_GESTURE)) return;
   viewWindow_->Bind(wxEVT_GESTURE_ZOOM, [this](wxZoomGestureEvent& e) {
     CZelView* v = view();
     if (!v) return;
@@ -172,9 +176,6 @@ void CMainFrame::EnableGestures() {
                                : e.IsGestureEnd() ? GesturePhase::kEnd
                                                   : GesturePhase::kUpdate;
     v->OnPinch(phase, float(e.GetZoomFactor()), IntPoint{e.GetPosition().x, e.GetPosition().y});
-  });
-  viewWindow_->Bind(wxEVT_GESTURE_PAN, [this](wxPanGestureEvent& e) {
-    if (CZelView* v = view()) v->OnTwoFingerPan(IntPoint{e.GetDelta().x, e.GetDelta().y});
   });
 }
 

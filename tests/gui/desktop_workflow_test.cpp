@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,16 @@ class DesktopWorkflowTest : public testing::XServerTest {
     return p;
   }
 
+  // A disabled button's picture as the toolkit draws it: at half opacity
+  // over the bar.
+  static Picture Greyed(Picture p, ColorRef bar) {
+    for (size_t i = 0; i < p.image.rgb.size(); ++i) {
+      const int under = int((bar >> (8 * (i % 3))) & 0xFF);
+      p.image.rgb[i] = uint8_t((p.image.rgb[i] + under) / 2);
+    }
+    return p;
+  }
+
   Screen Shot(const std::string& keepAs = {}) {
     const std::string shot = dir_ + "/screen.ppm";
     Screenshot(shot);
@@ -111,17 +122,22 @@ class DesktopWorkflowTest : public testing::XServerTest {
   }
 
   // Every picture of a bar, in order, inside area; each must be found
-  // closely, left of the next, and on its own place.
+  // closely, left of the next, and on its own place. The commands in
+  // disabled must show greyed, all others as they are.
   std::vector<Found> FindBar(const Screen& screen, const std::vector<int>& commands, const IntRect& area,
-                             const char* bar) {
+                             const char* bar, const std::set<int>& disabled = {}) {
+    // The bar's own colour fills its left end, beside the first button.
+    const ColorRef barColor = screen.At(area.left + 1, std::min(area.bottom, screen.height) - 1);
     std::vector<Found> found;
     IntRect rest = area;
     for (int command : commands) {
       // Each picture is looked for right of the one before: a picture that
       // is part of another (a triangle of "First Page") is not taken for it.
-      const Found f = Locate(screen, Icon(command), rest);
+      const bool greyed = disabled.count(command) > 0;
+      const Found f = Locate(screen, greyed ? Greyed(Icon(command), barColor) : Icon(command), rest);
       rest.left = std::max(rest.left, f.x + kIcon);
-      EXPECT_LT(f.diff, 12.0) << bar << ": the picture of command " << command << " is not on the screen";
+      EXPECT_LT(f.diff, 12.0) << bar << ": the " << (greyed ? "greyed " : "") << "picture of command " << command
+                              << " is not on the screen";
       if (!found.empty()) {
         EXPECT_GE(f.x, found.back().x + kIcon) << bar << ": command " << command << " is out of order";
       }
@@ -131,14 +147,7 @@ class DesktopWorkflowTest : public testing::XServerTest {
   }
 
   // The frame and, inside it, where the view and the bars are.
-  void Measure(const Screen& screen) {
-    const int column = frame_.x + 1;
-    int bottom = std::min(frame_.y + frame_.height, screen.height);
-    while (bottom > frame_.y && screen.At(column, bottom - 1) != kViewBackground) --bottom;
-    int top = bottom;
-    while (top > frame_.y && screen.At(column, top - 1) == kViewBackground) --top;
-    view_ = {frame_.x, top, frame_.x + frame_.width, bottom};
-  }
+  void Measure(const Screen& screen) { view_ = testing::FindView(screen, frame_); }
 
   IntRect BottomStrip() const { return {frame_.x, view_.bottom, frame_.x + frame_.width, frame_.y + frame_.height}; }
   IntRect TopStrip() const { return {frame_.x, frame_.y, frame_.x + frame_.width, view_.top}; }
@@ -225,7 +234,8 @@ TEST_F(DesktopWorkflowTest, ANewUserDrawsSavesUsesTemplatesImportsExportsAndQuit
   // The bars, each picture where the test is going to click.
   Screen screen = Shot("main-window-drawing-toolbar.png");
   FindBar(screen, kCommandBar, TopStrip(), "command bar");
-  const std::vector<Found> drawing = FindBar(screen, kDrawingBar, BottomStrip(), "Drawing toolbar");
+  // Nothing to undo yet: Undo is greyed.
+  const std::vector<Found> drawing = FindBar(screen, kDrawingBar, BottomStrip(), "Drawing toolbar", {cmd::kUndo});
   if (HasFailure()) return;
 
   // Draw a rectangle and an ellipse with the toolbar's tools.
@@ -350,6 +360,7 @@ TEST_F(DesktopWorkflowTest, ANewUserDrawsSavesUsesTemplatesImportsExportsAndQuit
       << "the hidden toolbar still shows";
   Keys({"alt+v", "t", "alt+v", "d"});
   std::this_thread::sleep_for(500ms);
+  // The imports can be undone now: Undo shows as it is.
   FindBar(Shot(), kDrawingBar, BottomStrip(), "Drawing toolbar shown again");
 
   // Exit asks about the unsaved change: Cancel keeps the window, No ends.
@@ -386,7 +397,7 @@ TEST_F(SmallScreenTest, TheWindowAndEveryToolbarFitOnA480By640Screen) {
   EXPECT_LE(frame_.y + frame_.height, 640);
   const Screen screen = Shot("small-screen-drawing-toolbar.png");
   FindBar(screen, kCommandBar, TopStrip(), "command bar");
-  FindBar(screen, kDrawingBar, BottomStrip(), "Drawing toolbar");
+  FindBar(screen, kDrawingBar, BottomStrip(), "Drawing toolbar", {cmd::kUndo});
   Keys({"alt+v", "e"});
   std::this_thread::sleep_for(500ms);
   FindBar(Shot("small-screen-text-toolbar.png"), kTextBar, BottomStrip(), "Text toolbar");

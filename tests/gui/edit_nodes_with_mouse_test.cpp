@@ -67,8 +67,8 @@ TEST_F(EditNodesWithMouseTest, NodeDraggedAndMadeACuspIsSaved) {
       testing::ParseWindowGeometry(Tool({"xdotool", "getwindowgeometry", "--shell", window}));
   ASSERT_GT(frame.width, 100);
 
-  // The view fills the frame below the menu and tool bars; the fitted page
-  // leaves the background colour down its whole left edge.
+  // The view lies between the bars along the top and the toolbar along the
+  // bottom; the fitted page leaves the background colour down its left edge.
   const std::string shot = dir_ + "/screen.ppm";
   IntRect client;
   for (auto end = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < end;
@@ -76,14 +76,9 @@ TEST_F(EditNodesWithMouseTest, NodeDraggedAndMadeACuspIsSaved) {
     Screenshot(shot);
     if (HasFailure()) return;
     Screen screen;
-    if (!ReadPpm(shot, screen) || frame.x + 1 >= screen.width) continue;
-    const int bottom = std::min(screen.height, frame.y + frame.height);
-    int top = bottom;
-    while (top > frame.y && screen.At(frame.x + 1, top - 1) == kViewBackground) --top;
-    if (bottom - top >= 100) {
-      client = {frame.x, top, frame.x + frame.width, bottom};
-      break;
-    }
+    if (!ReadPpm(shot, screen)) continue;
+    client = testing::FindView(screen, frame);
+    if (client.bottom - client.top > 100) break;
   }
   ASSERT_GT(client.bottom - client.top, 100) << "the view never showed; screenshot in " << shot;
 

@@ -92,19 +92,14 @@ TEST_F(EditorWindowTest, OpensADrawingPaintsItAndQuitsCleanly) {
     Screenshot(shot);
     if (HasFailure()) return;
     if (!ReadPpm(shot, screen)) continue;
-    // The view fills the frame below its menu bar; the drawing's fit leaves
-    // the background colour down the whole left edge.
-    const int column = frame.x + 1;
-    int bottom = std::min(frame.y + frame.height, screen.height);
-    // The switchable toolbar runs along the bottom, below the view.
-    while (bottom > frame.y && screen.At(column, bottom - 1) != kViewBackground) --bottom;
-    int top = bottom;
-    while (top > frame.y && screen.At(column, top - 1) == kViewBackground) --top;
-    if (bottom - top < 100) {
+    // The view lies between the bars along the top and the switchable
+    // toolbar along the bottom; the drawing's fit leaves the background
+    // colour down its whole left edge.
+    client = testing::FindView(screen, frame);
+    if (client.bottom - client.top < 100) {
       mismatch = "the view's background is not showing";
       continue;
     }
-    client = {frame.x, top, std::min(frame.x + frame.width, screen.width), bottom};
 
     MemorySettings store;
     FakeViewHost host;

@@ -166,9 +166,18 @@ TEST_F(SheetsTest, TextPropertiesAndSettingsThroughTheSheets) {
   ASSERT_FALSE(json.empty()) << "the text was not saved: " << Tool({ZEL_PROGRAM, "--info", file});
 
   // Settings: a page of 50 x 40 mm, set as the default; the view's
-  // bottom-left corner then lies outside the page.
-  const int left = frame.x + 2, bottom = frame.y + frame.height - 15;
-  EXPECT_NE(ScreenAt(left, bottom), kViewBackground);
+  // bottom-left corner (above the toolbar along the frame's bottom) then
+  // lies outside the page.
+  int left = frame.x + 2, bottom = -1;
+  {
+    const std::string shot = dir_ + "/screen.ppm";
+    Screenshot(shot);
+    Screen screen;
+    ASSERT_TRUE(ReadPpm(shot, screen));
+    bottom = testing::ViewBottom(screen, frame) - 15;
+    ASSERT_GT(bottom, frame.y + frame.height / 2) << "no view above the toolbar; screenshot in " << shot;
+    EXPECT_NE(screen.At(left, bottom), kViewBackground) << "the page does not cover the view's corner";
+  }
   Tool({"xdotool", "windowfocus", "--sync", window});
   Keys({"alt+t", "g"});  // Tools > Settings...
   ASSERT_FALSE(WaitForWindow("^Settings$").empty()) << "no settings sheet";

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +23,8 @@
 
 #include "gui/process_runner.h"
 #include "model/color.h"
+#include "model/geometry.h"
+#include "render/page_paint.h"
 
 namespace zel::testing {
 
@@ -73,6 +76,33 @@ inline WindowGeometry ParseWindowGeometry(const std::string& shell) {
     if (key == "HEIGHT") g.height = v;
   }
   return g;
+}
+
+// The first row below the editor's view in a screenshot: the bar along the
+// frame's bottom, when one shows, fills the frame's bottom-left corner with
+// its own colour, which is skipped (the view's corner must show another).
+inline int ViewBottom(const Screen& screen, const WindowGeometry& frame) {
+  const int column = frame.x + 1;
+  int bottom = std::min(frame.y + frame.height, screen.height);
+  if (column < 0 || column >= screen.width || bottom <= frame.y) return bottom;
+  const ColorRef bar = screen.At(column, bottom - 1);
+  if (bar == kViewBackground) return bottom;
+  while (bottom > frame.y && screen.At(column, bottom - 1) == bar) --bottom;
+  return bottom;
+}
+
+// The editor's view in a screenshot: the frame's width, and the rows above
+// ViewBottom whose left column shows the view's background (a fitted page
+// leaves it down the view's whole left edge; the bars above are another
+// colour). Empty (top == bottom) while the background does not show there.
+inline IntRect FindView(const Screen& screen, const WindowGeometry& frame) {
+  const int column = frame.x + 1;
+  const int bottom = ViewBottom(screen, frame);
+  int top = bottom;
+  if (column >= 0 && column < screen.width) {
+    while (top > frame.y && screen.At(column, top - 1) == kViewBackground) --top;
+  }
+  return {frame.x, top, std::min(frame.x + frame.width, screen.width), bottom};
 }
 
 class XServerTest : public ::testing::Test {
