@@ -98,14 +98,21 @@ TEST_F(EditNodesWithMouseTest, NodeDraggedAndMadeACuspIsSaved) {
 
   const auto sx = [&](int x) { return std::to_string(client.left + x); };
   const auto sy = [&](int y) { return std::to_string(client.top + y); };
+  // "mousemove --sync" waits for the pointer to move, so the pointer first
+  // steps beside the place: it may already be there.
+  const auto moveTo = [&](IntPoint p) {
+    Tool({"xdotool", "mousemove", sx(p.x + 1), sy(p.y + 1), "mousemove", "--sync", sx(p.x), sy(p.y)});
+  };
   const auto drag = [&](IntPoint from, IntPoint to) {
     const IntPoint mid{(from.x + to.x) / 2, (from.y + to.y) / 2};
-    Tool({"xdotool", "mousemove", "--sync", sx(from.x), sy(from.y), "mousedown", "1", "sleep", "0.1",
+    moveTo(from);
+    Tool({"xdotool", "mousedown", "1", "sleep", "0.1",
           "mousemove", sx(mid.x), sy(mid.y), "sleep", "0.1", "mousemove", sx(to.x), sy(to.y), "sleep", "0.1",
           "mouseup", "1", "sleep", "0.3"});
   };
   const auto tap = [&](IntPoint p) {
-    Tool({"xdotool", "mousemove", "--sync", sx(p.x), sy(p.y), "click", "1", "sleep", "0.3"});
+    moveTo(p);
+    Tool({"xdotool", "click", "1", "sleep", "0.3"});
   };
   const auto pickTool = [&](const char* mnemonic) {
     Tool({"xdotool", "windowfocus", "--sync", window});
@@ -124,7 +131,8 @@ TEST_F(EditNodesWithMouseTest, NodeDraggedAndMadeACuspIsSaved) {
   const IntPoint moved{300, 120};
   drag(b, moved);
   // The right button opens the node popup at once: Line, Cusp, ...
-  Tool({"xdotool", "mousemove", "--sync", sx(moved.x), sy(moved.y), "click", "3", "sleep", "0.5", "key", "Down",
+  moveTo(moved);
+  Tool({"xdotool", "click", "3", "sleep", "0.5", "key", "Down",
         "sleep", "0.2", "key", "Down", "sleep", "0.2", "key", "Return", "sleep", "0.5"});
   // A cusp's in-handle stays where it is when the out-handle moves.
   const IntPoint out{340, 170};
