@@ -22,6 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::ReadPpm;
+using testing::ShapeField;
 using testing::Screen;
 using testing::Spawn;
 using testing::Spawned;
@@ -30,16 +31,6 @@ class DrawWithMouseTest : public testing::XServerTest {
  protected:
   DrawWithMouseTest() : XServerTest("/tmp/zel-draw-XXXXXX") {}
 };
-
-// The number after "key": in the JSON object of shape index i; NaN when absent.
-double ShapeField(const std::string& json, int index, const std::string& key) {
-  const size_t at = json.find("{\"index\":" + std::to_string(index) + ",");
-  if (at == std::string::npos) return std::nan("");
-  const size_t end = json.find("\"group\"", at);
-  const size_t k = json.find("\"" + key + "\":", at);
-  if (k == std::string::npos || k > end) return std::nan("");
-  return std::strtod(json.c_str() + k + key.size() + 3, nullptr);
-}
 
 TEST_F(DrawWithMouseTest, RectangleAndEllipseDrawnWithTheMouseAreSaved) {
   if (server_ <= 0) return;
@@ -56,37 +47,15 @@ TEST_F(DrawWithMouseTest, RectangleAndEllipseDrawnWithTheMouseAreSaved) {
     d.Add(std::move(line));
     ASSERT_TRUE(SavePdf(file, d));
   }
-  const Spawned z = Spawn({ZEL_PROGRAM, file}, Env());
-  ASSERT_GE(z.pid, 0) << std::strerror(z.error);
-  zel_ = z.pid;
-  const std::string window = WaitForWindow("^drawing\\.pdf - Orvane Draw 3$");
-  if (HasFailure()) return;
-  ASSERT_FALSE(window.empty()) << "no editor window";
-  const testing::WindowGeometry frame =
-      testing::ParseWindowGeometry(Tool({"xdotool", "getwindowgeometry", "--shell", window}));
+  const std::string window = StartEditor({ZEL_PROGRAM, file}, "^drawing\\.pdf - Orvane Draw 3$");
+  ASSERT_FALSE(window.empty());
+  const testing::WindowGeometry frame = Geometry(window);
   ASSERT_GT(frame.width, 100);
 
   // The view fills the frame below the menu and tool bars; the fitted page
   // leaves the background colour down its whole left edge.
-  const std::string shot = dir_ + "/screen.ppm";
-  IntRect client;
-  for (auto end = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < end;
-       std::this_thread::sleep_for(200ms)) {
-    Screenshot(shot);
-    if (HasFailure()) return;
-    Screen screen;
-    if (!ReadPpm(shot, screen) || frame.x + 1 >= screen.width) continue;
-    int bottom = std::min(screen.height, frame.y + frame.height);
-    // The switchable toolbar runs along the bottom, below the view.
-    while (bottom > frame.y && screen.At(frame.x + 1, bottom - 1) != kViewBackground) --bottom;
-    int top = bottom;
-    while (top > frame.y && screen.At(frame.x + 1, top - 1) == kViewBackground) --top;
-    if (bottom - top >= 100) {
-      client = {frame.x, top, frame.x + frame.width, bottom};
-      break;
-    }
-  }
-  ASSERT_GT(client.bottom - client.top, 100) << "the view never showed; screenshot in " << shot;
+  const IntRect client = WaitForView(frame);
+  ASSERT_GT(client.bottom - client.top, 100) << "the view never showed; screenshot in " << dir_;
 
   // The same view headless, for the mapping of the window's pixels.
   Viewport vp;

@@ -40,35 +40,12 @@ class EditCommandsTest : public testing::XServerTest {
       d.SetPageSize(1480, 2100);
       ASSERT_TRUE(SavePdf(file_, d));
     }
-    const Spawned z = Spawn({ZEL_PROGRAM, file_}, Env());
-    ASSERT_GE(z.pid, 0) << std::strerror(z.error);
-    zel_ = z.pid;
-    window_ = WaitForWindow("^drawing\\.pdf - Orvane Draw 3$");
-    if (HasFailure()) return;
-    ASSERT_FALSE(window_.empty()) << "no editor window";
-    const testing::WindowGeometry frame =
-        testing::ParseWindowGeometry(Tool({"xdotool", "getwindowgeometry", "--shell", window_}));
+    window_ = StartEditor({ZEL_PROGRAM, file_}, "^drawing\\.pdf - Orvane Draw 3$");
+    ASSERT_FALSE(window_.empty());
+    const testing::WindowGeometry frame = Geometry(window_);
     ASSERT_GT(frame.width, 100);
-    const std::string shot = dir_ + "/screen.ppm";
-    for (auto end = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < end;
-         std::this_thread::sleep_for(200ms)) {
-      Screenshot(shot);
-      if (HasFailure()) return;
-      Screen screen;
-      if (!ReadPpm(shot, screen) || frame.x + 1 >= screen.width) continue;
-      const int bottom = std::min(screen.height, frame.y + frame.height);
-      int top = bottom;
-      // A status line may lie below the view.
-      int y = bottom - 1;
-      while (y > frame.y && screen.At(frame.x + 1, y) != kViewBackground) --y;
-      top = y + 1;
-      while (top > frame.y && screen.At(frame.x + 1, top - 1) == kViewBackground) --top;
-      if (y + 1 - top >= 100) {
-        client_ = {frame.x, top, frame.x + frame.width, y + 1};
-        break;
-      }
-    }
-    ASSERT_GT(client_.bottom - client_.top, 100) << "the view never showed; screenshot in " << shot;
+    client_ = WaitForView(frame);
+    ASSERT_GT(client_.bottom - client_.top, 100) << "the view never showed; screenshot in " << dir_;
     Focus();
   }
 

@@ -22,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testing::ShapeField;
 using testing::Spawn;
 using testing::Spawned;
 
@@ -46,15 +47,6 @@ class LibraryDialogsTest : public testing::XServerTest {
   }
 };
 
-// The number after "key" in the JSON object of shape index i; NaN when absent.
-double ShapeField(const std::string& json, int index, const std::string& key) {
-  const size_t at = json.find("{\"index\":" + std::to_string(index) + ",");
-  if (at == std::string::npos) return std::nan("");
-  const size_t k = json.find("\"" + key + "\":", at);
-  if (k == std::string::npos) return std::nan("");
-  return std::strtod(json.c_str() + k + key.size() + 3, nullptr);
-}
-
 TEST_F(LibraryDialogsTest, StoreTheSelectionAndInsertItAgain) {
   if (server_ <= 0) return;
   // One filled box over most of the page: a click in the middle of the
@@ -70,11 +62,8 @@ TEST_F(LibraryDialogsTest, StoreTheSelectionAndInsertItAgain) {
     ASSERT_TRUE(SavePdf(file, d));
   }
   const std::string library = dir_ + "/home/Library";
-  const Spawned z = Spawn({ZEL_PROGRAM, file}, Env());
-  ASSERT_GE(z.pid, 0) << std::strerror(z.error);
-  zel_ = z.pid;
-  const std::string window = WaitForWindow("^box\\.pdf - Orvane Draw 3$");
-  ASSERT_FALSE(window.empty()) << "no editor window";
+  const std::string window = StartEditor({ZEL_PROGRAM, file}, "^box\\.pdf - Orvane Draw 3$");
+  ASSERT_FALSE(window.empty());
   // The first run found no library and got the starter library.
   EXPECT_TRUE(fs::exists(library + "/Signs/Exit.ai"));
   EXPECT_TRUE(fs::exists(library + "/Arrows/Arrow up.bmp"));

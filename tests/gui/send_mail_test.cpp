@@ -51,10 +51,7 @@ TEST_F(SendMailTest, TheSheetHandsTheCopyToTheMailProgram) {
     d.Add(MakeRectangle(RectF{-300, 300, -200, 200}));
     ASSERT_TRUE(SavePdf(dir_ + "/site.pdf", d));
   }
-  const Spawned z = Spawn({ZEL_PROGRAM, dir_ + "/site.pdf"}, Env());
-  ASSERT_GE(z.pid, 0) << std::strerror(z.error);
-  zel_ = z.pid;
-  const std::string window = WaitForWindow("^site\\.pdf - Orvane Draw 3$");
+  const std::string window = StartEditor({ZEL_PROGRAM, dir_ + "/site.pdf"}, "^site\\.pdf - Orvane Draw 3$");
   ASSERT_FALSE(window.empty());
 
   Tool({"xdotool", "windowfocus", "--sync", window});

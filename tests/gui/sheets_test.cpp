@@ -92,14 +92,9 @@ TEST_F(SheetsTest, TextPropertiesAndSettingsThroughTheSheets) {
     d.Add(std::move(r));
     ASSERT_TRUE(SavePdf(file, d));
   }
-  const Spawned z = Spawn({ZEL_PROGRAM, file}, Env());
-  ASSERT_GE(z.pid, 0) << std::strerror(z.error);
-  zel_ = z.pid;
-  const std::string window = WaitForWindow("^drawing\\.pdf - Orvane Draw 3$");
-  if (HasFailure()) return;
-  ASSERT_FALSE(window.empty()) << "no editor window";
-  const testing::WindowGeometry frame =
-      testing::ParseWindowGeometry(Tool({"xdotool", "getwindowgeometry", "--shell", window}));
+  const std::string window = StartEditor({ZEL_PROGRAM, file}, "^drawing\\.pdf - Orvane Draw 3$");
+  ASSERT_FALSE(window.empty());
+  const testing::WindowGeometry frame = Geometry(window);
   // The view opens fitted to the rectangle, which covers its centre.
   const int cx = frame.x + frame.width / 2, cy = frame.y + frame.height / 2 + 30;
   for (auto end = std::chrono::steady_clock::now() + 20s;

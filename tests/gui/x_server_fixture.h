@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -105,6 +106,17 @@ inline IntRect FindView(const Screen& screen, const WindowGeometry& frame) {
   return {frame.x, top, std::min(frame.x + frame.width, screen.width), bottom};
 }
 
+// The number after "key": in `zel --info`'s JSON object of shape index i;
+// NaN when absent.
+inline double ShapeField(const std::string& json, int index, const std::string& key) {
+  const size_t at = json.find("{\"index\":" + std::to_string(index) + ",");
+  if (at == std::string::npos) return std::nan("");
+  const size_t end = json.find("\"group\"", at);
+  const size_t k = json.find("\"" + key + "\":", at);
+  if (k == std::string::npos || k > end) return std::nan("");
+  return std::strtod(json.c_str() + k + key.size() + 3, nullptr);
+}
+
 class XServerTest : public ::testing::Test {
  protected:
   // dirPattern: the scratch directory's template for mkdtemp.
@@ -153,6 +165,41 @@ class XServerTest : public ::testing::Test {
       if (window.empty()) std::this_thread::sleep_for(100ms);
     }
     return window.substr(0, window.find('\n'));
+  }
+
+  // Starts the program (argv) and waits for its window, titled as the
+  // pattern says; empty, with the test failed, when it did not show.
+  std::string StartEditor(const std::vector<std::string>& argv, const std::string& titlePattern) {
+    const Spawned z = Spawn(argv, Env());
+    if (z.pid < 0) {
+      ADD_FAILURE() << "cannot start " << argv[0] << " (" << std::strerror(z.error) << ")";
+      return std::string();
+    }
+    zel_ = z.pid;
+    const std::string window = WaitForWindow(titlePattern);
+    if (window.empty() && !HasFailure()) ADD_FAILURE() << "no window titled " << titlePattern;
+    return window;
+  }
+
+  WindowGeometry Geometry(const std::string& window) {
+    return ParseWindowGeometry(Tool({"xdotool", "getwindowgeometry", "--shell", window}));
+  }
+
+  // Waits up to 30 s for the view to show inside frame (see FindView);
+  // empty when it never did (the last screenshot stays in dir_).
+  IntRect WaitForView(const WindowGeometry& frame) {
+    using namespace std::chrono_literals;
+    const std::string shot = dir_ + "/screen.ppm";
+    for (auto end = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < end;
+         std::this_thread::sleep_for(200ms)) {
+      Screenshot(shot);
+      if (HasFailure()) return IntRect{};
+      Screen screen;
+      if (!ReadPpm(shot, screen)) continue;
+      const IntRect view = FindView(screen, frame);
+      if (view.bottom - view.top > 100) return view;
+    }
+    return IntRect{};
   }
 
   // The whole screen into a PPM file of 8 bits a sample.
