@@ -126,6 +126,8 @@ void JsonNumber(std::string& out, float v) {
 
 void JsonInt(std::string& out, long long v) { out += std::to_string(v); }
 
+constexpr size_t kJsonBlock = 64 * 1024;
+
 void ShapeJson(std::string& out, int index, const zel::Shape& shape) {
   out += "{\"index\":";
   JsonInt(out, index);
@@ -171,8 +173,15 @@ void ShapeJson(std::string& out, int index, const zel::Shape& shape) {
   out += '}';
 }
 
-std::string DrawingJson(const zel::Drawing& drawing, const zel::ImportReport& report) {
+// Writes the JSON to f in blocks: with 100,000 shapes the whole text would
+// be a string of tens of megabytes, the largest thing the process holds.
+bool WriteDrawingJson(std::FILE* f, const zel::Drawing& drawing, const zel::ImportReport& report) {
   std::string out = "{\"pageCount\":";
+  bool written = true;
+  const auto drain = [&] {
+    written = std::fwrite(out.data(), 1, out.size(), f) == out.size() && written;
+    out.clear();
+  };
   JsonInt(out, drawing.PageCount());
   out += ",\"pageSize\":{\"width\":";
   JsonNumber(out, drawing.GetPageSize().width);
@@ -189,6 +198,7 @@ std::string DrawingJson(const zel::Drawing& drawing, const zel::ImportReport& re
       if (!first) out += ',';
       first = false;
       ShapeJson(out, i, *shape);
+      if (out.size() >= kJsonBlock) drain();
     }
     out += "]}";
   }
@@ -200,7 +210,8 @@ std::string DrawingJson(const zel::Drawing& drawing, const zel::ImportReport& re
     JsonString(out, line);
   }
   out += "]}\n";
-  return out;
+  drain();
+  return written;
 }
 
 // What the reader of a foreign file skipped or approximated, one line each
@@ -219,9 +230,8 @@ int Info(int argc, char** argv) {
   zel::ImportReport report;
   if (!CheckExtension(in, false)) return 1;
   if (!(IsPicture(in) ? ReadPicture(drawing, in, {}) : zel::ImportFile(drawing, in, &report))) return FailWith(in, drawing);
-  const std::string json = DrawingJson(drawing, report);
-  std::fwrite(json.data(), 1, json.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  const bool written = WriteDrawingJson(stdout, drawing, report);
+  return std::fflush(stdout) == 0 && written ? 0 : 1;
 }
 
 int Export(int argc, char** argv) {

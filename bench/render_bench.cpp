@@ -28,6 +28,7 @@
 #include "model/text_layout.h"
 #include "platform/utf16.h"
 #include "interchange/file_dispatch.h"
+#include "render/coverage_rasterizer.h"
 #include "render/shape_renderer.h"
 #include "render/smooth.h"
 #include "render/smooth_renderer.h"
@@ -87,6 +88,50 @@ void BM_RenderPageAntialiased(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_RenderPageAntialiased)->Unit(benchmark::kMillisecond);
+
+// The coverage of 1,000 small convex 16-gons (2 to 20 pixels, the size of
+// most shapes on a full page) filled (argument 0) and as outline bands of
+// one pixel (1), each given as loose edges (the general sweep) or as
+// contours (the per-edge path for convex shapes): second argument 0 or 1.
+void BM_CoverageSmallConvexShapes(benchmark::State& state) {
+  using namespace zel;
+  const bool band = state.range(0) != 0, contours = state.range(1) != 0;
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> centre(20.0, 1000.0), radius(1.0, 10.0);
+  std::vector<std::vector<PointD>> shapes;
+  for (int i = 0; i < 1000; ++i) {
+    const double cx = centre(rng), cy = centre(rng) * 0.7, rx = radius(rng), ry = radius(rng);
+    for (double shrink : {0.0, 1.0}) {
+      if (shrink > 0 && !band) break;
+      std::vector<PointD> p;
+      for (int k = 0; k < 16; ++k) {
+        const double a = (shrink > 0 ? -k : k) * 6.283185307179586 / 16;
+        p.push_back({cx + (rx - shrink) * std::cos(a), cy + (ry - shrink) * std::sin(a)});
+      }
+      shapes.push_back(p);
+    }
+  }
+  CoverageRasterizer r;
+  std::vector<CoverageSpan> spans;
+  const size_t per = band ? 2 : 1;
+  for (auto _ : state) {
+    for (size_t i = 0; i < shapes.size(); i += per) {
+      r.Reset(IntRect{0, 0, 1024, 768});
+      if (!contours) {
+        for (size_t c = i; c < i + per; ++c)
+          for (size_t k = 0; k < shapes[c].size(); ++k) r.AddEdge(shapes[c][k], shapes[c][(k + 1) % shapes[c].size()]);
+      } else if (band) {
+        r.AddBand(shapes[i].data(), shapes[i].size(), shapes[i + 1].data(), shapes[i + 1].size());
+      } else {
+        r.AddPolygon(shapes[i].data(), shapes[i].size());
+      }
+      spans.clear();
+      r.Sweep(band ? FillRule::kNonZero : FillRule::kEvenOdd, spans);
+      benchmark::DoNotOptimize(spans.data());
+    }
+  }
+}
+BENCHMARK(BM_CoverageSmallConvexShapes)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The smoothing the export used before: sharp drawing, then the 3 x 3 filter.
 void BM_RenderPageThenSmoothingFilter(benchmark::State& state) {

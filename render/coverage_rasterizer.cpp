@@ -20,14 +20,75 @@ double MeanBeyond(double u, double a, double b) {
   return (u - a) * (u - a) / (2.0 * (b - a));
 }
 
+// Adds weight times the part of each pixel column right of an edge running
+// from xa at the top of a row to xb at its bottom, measured from the first
+// column of cells (both at least 0, and less than the columns there are).
+// Rounded as a running total, the whole weight is added exactly, so the edges
+// opening and closing a span cancel to the right of it. Gives the first and
+// last column changed before the one that takes the remainder.
+void AddAreaToRow(int32_t* cells, double xa, double xb, int32_t weight, int64_t& c0, int64_t& c1) {
+  const double a = std::min(xa, xb), b = std::max(xa, xb);
+  c0 = int64_t(a);
+  c1 = int64_t(b);
+  auto rounded = [](double v) { return int32_t(v >= 0 ? v + 0.5 : v - 0.5); };
+  int32_t before = 0;
+  if (c0 == c1) {
+    // Within one column: right of the edge lies the column's end less the
+    // edge's mean position.
+    before = rounded(weight * (double(c0) + 1.0 - (a + b) * 0.5));
+    cells[c0] += before;
+  } else {
+    double meanBefore = MeanBeyond(double(c0), a, b);
+    for (int64_t c = c0; c <= c1; ++c) {
+      const double mean = MeanBeyond(double(c) + 1.0, a, b);
+      const int32_t upTo = rounded(weight * (mean - meanBefore));
+      cells[c] += upTo - before;
+      before = upTo;
+      meanBefore = mean;
+    }
+  }
+  cells[c1 + 1] += weight - before;
+}
+
 }  // namespace
+
+bool IsConvexContour(const PointD* p, size_t n) {
+  int turn = 0, changes = 0, firstDy = 0, lastDy = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const PointD a = p[i], b = p[(i + 1) % n], c = p[(i + 2) % n];
+    const double cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+    if (cross != 0) {
+      const int s = cross > 0 ? 1 : -1;
+      if (turn != 0 && s != turn) return false;
+      turn = s;
+    } else if (!(cross == 0) || (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y) < 0) {
+      return false;  // not a number, or a turn back
+    }
+    const int dy = b.y > a.y ? 1 : b.y < a.y ? -1 : 0;
+    if (dy == 0) continue;
+    if (firstDy == 0) firstDy = dy;
+    else if (dy != lastDy) ++changes;
+    lastDy = dy;
+  }
+  if (lastDy != 0 && lastDy != firstDy) ++changes;
+  return turn != 0 && changes <= 2;
+}
 
 void CoverageRasterizer::Reset(const IntRect& clip) {
   clip_ = clip;
   edges_.clear();
+  contours_ = 0;
+  convex_ = true;
+  minX_ = HUGE_VAL;
+  maxX_ = -HUGE_VAL;
 }
 
 void CoverageRasterizer::AddEdge(PointD a, PointD b) {
+  convex_ = false;  // an edge alone: the polygon it belongs to is unknown
+  AddEdgeOf(a, b);
+}
+
+void CoverageRasterizer::AddEdgeOf(PointD a, PointD b) {
   int dir;
   if (!OrientDownwards(a, b, dir)) return;
   // Sub-rows whose centre (j + 0.5) / kS lies in [a.y, b.y), within the
@@ -48,7 +109,29 @@ void CoverageRasterizer::AddEdge(PointD a, PointD b) {
 
 void CoverageRasterizer::AddPolygon(const PointD* p, size_t n) {
   if (n < 2) return;
-  for (size_t i = 0; i < n; ++i) AddEdge(p[i], p[i + 1 == n ? 0 : i + 1]);
+  const size_t before = edges_.size();
+  for (size_t i = 0; i < n; ++i) AddEdgeOf(p[i], p[i + 1 == n ? 0 : i + 1]);
+  if (edges_.size() == before) return;  // covers nothing within the clip
+  convex_ = ++contours_ == 1 && convex_ && WithinColumns(p, n) && IsConvexContour(p, n);
+}
+
+void CoverageRasterizer::AddBand(const PointD* a, size_t n, const PointD* b, size_t m) {
+  const bool first = contours_ == 0 && convex_;
+  AddPolygon(a, n);
+  AddPolygon(b, m);
+  convex_ = first && contours_ == 2 && WithinColumns(a, n) && WithinColumns(b, m) && IsConvexContour(a, n) &&
+            IsConvexContour(b, m);
+}
+
+// Whether the points lie within the clip's columns (false for not-a-number
+// too); notes the columns they span.
+bool CoverageRasterizer::WithinColumns(const PointD* p, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    if (!(p[i].x >= clip_.left && p[i].x <= clip_.right)) return false;
+    minX_ = std::min(minX_, p[i].x);
+    maxX_ = std::max(maxX_, p[i].x);
+  }
+  return true;
 }
 
 void CoverageRasterizer::AddRun(double x0, double x1) {
@@ -69,31 +152,9 @@ void CoverageRasterizer::AddRun(double x0, double x1) {
   touchedHi_ = std::max(touchedHi_, b + 1);
 }
 
-// Adds weight times the part of each pixel column right of an edge running
-// from xa at the top of the row to xb at its bottom, both within the clip.
-// Rounded as a running total, the whole weight is added exactly, so the edges
-// opening and closing a span cancel to the right of it.
 void CoverageRasterizer::AddArea(double xa, double xb, int32_t weight) {
-  const double a = std::min(xa, xb) - clip_.left, b = std::max(xa, xb) - clip_.left;
-  const int64_t c0 = int64_t(a), c1 = int64_t(b);
-  auto rounded = [](double v) { return int32_t(v >= 0 ? v + 0.5 : v - 0.5); };
-  int32_t before = 0;
-  if (c0 == c1) {
-    // Within one column: right of the edge lies the column's end less the
-    // edge's mean position.
-    before = rounded(weight * (double(c0) + 1.0 - (a + b) * 0.5));
-    cells_[size_t(c0)] += before;
-  } else {
-    double meanBefore = MeanBeyond(double(c0), a, b);
-    for (int64_t c = c0; c <= c1; ++c) {
-      const double mean = MeanBeyond(double(c) + 1.0, a, b);
-      const int32_t upTo = rounded(weight * (mean - meanBefore));
-      cells_[size_t(c)] += upTo - before;
-      before = upTo;
-      meanBefore = mean;
-    }
-  }
-  cells_[size_t(c1) + 1] += weight - before;
+  int64_t c0, c1;
+  AddAreaToRow(cells_.data(), xa - clip_.left, xb - clip_.left, weight, c0, c1);
   touchedLo_ = std::min(touchedLo_, c0);
   touchedHi_ = std::max(touchedHi_, c1 + 1);
 }
@@ -168,8 +229,61 @@ void CoverageRasterizer::FlushRow(int row, std::vector<CoverageSpan>& out) {
   touchedHi_ = -1;
 }
 
+// One convex contour or band: each edge adds its area row by row into cells
+// of the contour's own rows and columns; summed from the left they give the
+// coverage. False, with nothing added, when those cells would be too many.
+bool CoverageRasterizer::SweepByArea(std::vector<CoverageSpan>& out) {
+  int64_t firstRow = INT64_MAX, lastRow = INT64_MIN;
+  for (const Edge& e : edges_) {
+    firstRow = std::min(firstRow, FloorDiv(e.first, kS));
+    lastRow = std::max(lastRow, FloorDiv(e.end - 1, kS));
+  }
+  const double left = std::floor(minX_);
+  const int64_t columns = int64_t(std::floor(maxX_) - left) + 1;
+  const int64_t stride = columns + 2, rows = lastRow - firstRow + 1;
+  if (rows * stride > (int64_t(1) << 16)) return false;
+  grid_.assign(size_t(rows * stride), 0);
+  const double limit = double(columns) - 1e-9;
+  for (const Edge& e : edges_) {
+    double x = std::clamp(e.x - 0.5 * e.dxdy - left, 0.0, limit);
+    for (int64_t j = e.first; j < e.end;) {
+      const int64_t row = FloorDiv(j, kS), stop = std::min(e.end, (row + 1) * kS);
+      const double next = std::clamp(x + double(stop - j) * e.dxdy, 0.0, limit);
+      int64_t c0, c1;
+      AddAreaToRow(grid_.data() + (row - firstRow) * stride, x, next, int32_t(256 * (stop - j)) * e.dir, c0, c1);
+      x = next;
+      j = stop;
+    }
+  }
+  for (int64_t r = 0; r < rows; ++r) {
+    const int32_t* cells = grid_.data() + r * stride;
+    const int row = int(firstRow + r);
+    int32_t acc = 0;
+    for (int64_t i = 0; i <= columns;) {
+      acc += cells[i];
+      // Up to the next change the coverage stays the same: one span.
+      int64_t j = i + 1;
+      while (j <= columns && cells[j] == 0) ++j;
+      const int32_t c = std::min(acc < 0 ? -acc : acc, kFullCover);
+      const uint8_t cover = uint8_t((c * 255 + kFullCover / 2) / kFullCover);
+      if (cover > 0) {
+        const int x = int(left) + int(i);
+        if (!out.empty() && out.back().y == row && out.back().coverage == cover &&
+            out.back().x + out.back().length == x) {
+          out.back().length += int(j - i);
+        } else {
+          out.push_back({x, row, int(j - i), cover});
+        }
+      }
+      i = j;
+    }
+  }
+  return true;
+}
+
 void CoverageRasterizer::Sweep(FillRule rule, std::vector<CoverageSpan>& out) {
   if (edges_.empty() || clip_.left >= clip_.right || clip_.top >= clip_.bottom) return;
+  if (convex_ && contours_ > 0 && SweepByArea(out)) return;
   std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.first < b.first; });
   // Every sweep leaves the cells it touched at zero again.
   const size_t cellCount = size_t(int64_t(clip_.right) - clip_.left) + 2;

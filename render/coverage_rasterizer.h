@@ -10,11 +10,17 @@
 // pixel. So overlaps, holes and self-intersections are right under both
 // rules.
 //
+// One convex contour (most small shapes on a page), or the band between two
+// (their outlines), winds 0 or 1 times everywhere, so each edge may add its own area to the pixels it passes
+// whatever the other edges do: no sorting, pairing or sampled sub-rows. The
+// coverage is the same, now exact on every sub-row.
+//
 // Edges are stepped in double precision and every position is held to the
 // clip before it becomes an integer, so coordinates anywhere in the 32-bit
 // range (and far beyond) rasterise without overflow.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -24,6 +30,10 @@
 #include "render/scan_converter.h"
 
 namespace zel {
+
+// Whether a closed contour is convex and goes round once: every turn the
+// same way, and downwards and upwards only once each.
+bool IsConvexContour(const PointD* points, size_t count);
 
 class CoverageRasterizer {
  public:
@@ -41,6 +51,11 @@ class CoverageRasterizer {
   // A closed contour: the last point joins the first.
   void AddPolygon(const PointD* points, size_t count);
 
+  // Two closed contours, one lying within the other and running the other
+  // way round (the caller knows): the area between them winds once.
+  // Rasterised as two polygons; when both are convex that is quicker.
+  void AddBand(const PointD* a, size_t n, const PointD* b, size_t m);
+
   // Appends the coverage of the area to out, row by row from the top, each
   // row's spans from left to right and none outside the clip. Consecutive
   // pixels of equal coverage share one span; uncovered pixels have none.
@@ -55,10 +70,13 @@ class CoverageRasterizer {
     int dir;       // +1 downwards, -1 upwards
   };
 
+  void AddEdgeOf(PointD a, PointD b);
   void AddRun(double x0, double x1);
   void AddArea(double xa, double xb, int32_t weight);
   bool TakeWhole(int64_t first, int count, bool evenOdd);
   void FlushRow(int row, std::vector<CoverageSpan>& out);
+  bool SweepByArea(std::vector<CoverageSpan>& out);
+  bool WithinColumns(const PointD* p, size_t n);
 
   IntRect clip_;
   std::vector<Edge> edges_;
@@ -69,6 +87,12 @@ class CoverageRasterizer {
   std::vector<int32_t> cells_;
   int64_t touchedLo_ = 0;
   int64_t touchedHi_ = -1;
+  // Whether everything added so far is one convex contour, or one band
+  // between two, lying within the clip's columns; and the columns spanned.
+  int contours_ = 0;
+  bool convex_ = true;
+  double minX_ = HUGE_VAL, maxX_ = -HUGE_VAL;
+  std::vector<int32_t> grid_;  // SweepByArea's cells, row after row
 };
 
 }  // namespace zel

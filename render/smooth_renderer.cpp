@@ -45,10 +45,10 @@ constexpr double kStrokeAdjustLimit = 2.5;
 double SnapCentre(double c, double width) { return std::floor(c - width / 2 + 0.5) + width / 2; }
 
 // Moves the ends of horizontal and vertical segments onto snapped centres.
-void AdjustToPixels(std::vector<PointD>& p, double width) {
+void AdjustToPixels(std::vector<PointD>& p, double width, std::vector<PointD>& original) {
   const size_t n = p.size();
   if (n < 2) return;
-  const std::vector<PointD> original(p);
+  original.assign(p.begin(), p.end());
   // A contour that ends where it starts keeps doing so.
   const bool loop = original[0].x == original[n - 1].x && original[0].y == original[n - 1].y;
   auto set = [&](size_t i, bool xAxis, double v) {
@@ -161,7 +161,7 @@ void SmoothShapeRenderer::Outline(const PathContent& path, bool closed) {
     start += n;
     if (adjust) {
       adjusted_.assign(p, p + n);
-      AdjustToPixels(adjusted_, width);
+      AdjustToPixels(adjusted_, width, original_);
       p = adjusted_.data();
     }
     if (dashes.count == 0) {

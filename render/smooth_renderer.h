@@ -49,6 +49,7 @@ class SmoothShapeRenderer {
   std::vector<size_t> counts_;
   std::vector<PointD> dash_;
   std::vector<PointD> adjusted_;
+  std::vector<PointD> original_;  // scratch of the adjustment
   std::vector<PointD> pending_;  // points left out since the last one kept
   std::vector<CoverageSpan> spans_;
 };

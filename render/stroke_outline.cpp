@@ -45,6 +45,12 @@ void StrokeOutliner::Close(CoverageRasterizer& r) {
   contour_.clear();
 }
 
+// Ends one side of a closed outline as Close does, without adding it yet.
+void StrokeOutliner::EndSide() {
+  if (skipNext_ && !contour_.empty()) contour_.front() = contour_.back();
+  skipNext_ = false;
+}
+
 // Every arc turns the same way (a negative sweep), as every piece of the
 // outline must wind the same way. Adds the points after centre + from, up
 // to centre + to exactly, so that neighbours meet without a seam.
@@ -66,6 +72,7 @@ void StrokeOutliner::Join(size_t vertex, size_t before, size_t after, bool leftS
   const PointD n1 = normals_[before], n2 = normals_[after];
   const double cross = Cross(n1, n2), dot = Dot(n1, n2);
   if (cross == 0 && dot > 0) return;  // straight on
+  if (cross == 0) cornered_ = true;     // a turn back
   const PointD p = path_[vertex];
   // Turning right (cross < 0) puts the left side outside; a reversal is
   // rounded on the left, ahead of the first segment.
@@ -89,6 +96,7 @@ void StrokeOutliner::Join(size_t vertex, size_t before, size_t after, bool leftS
     skipNext_ = true;
     return;
   }
+  cornered_ = true;
   Emit(p);
 }
 
@@ -123,18 +131,31 @@ void StrokeOutliner::Add(CoverageRasterizer& r, const PointD* points, size_t cou
     lengths_[i] = len;
   }
   if (closed) {
+    cornered_ = false;
     for (size_t i = 0; i < n; ++i) {
       Emit(Plus(path_[i], normals_[i]));
       Emit(Plus(path_[(i + 1) % n], normals_[i]));
       Join((i + 1) % n, i, (i + 1) % n, true);
     }
-    Close(r);
+    EndSide();
+    firstSide_.swap(contour_);
+    contour_.clear();
     for (size_t i = n; i-- > 0;) {
       Emit(Minus(path_[(i + 1) % n], normals_[i]));
       Emit(Minus(path_[i], normals_[i]));
       Join(i, (i + n - 1) % n, i, false);
     }
-    Close(r);
+    EndSide();
+    // Round a convex path whose inner side met at every corner, the inner
+    // side is the path moved inwards: within the outer side and running the
+    // other way, so the band between them winds once.
+    if (!cornered_ && IsConvexContour(path_.data(), n)) {
+      r.AddBand(firstSide_.data(), firstSide_.size(), contour_.data(), contour_.size());
+    } else {
+      r.AddPolygon(firstSide_.data(), firstSide_.size());
+      r.AddPolygon(contour_.data(), contour_.size());
+    }
+    contour_.clear();
     return;
   }
   for (size_t i = 0; i < segments; ++i) {

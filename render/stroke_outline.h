@@ -29,6 +29,7 @@ class StrokeOutliner {
  private:
   void Emit(PointD p);
   void Close(CoverageRasterizer& r);
+  void EndSide();
   void Arc(PointD centre, PointD from, PointD to, double sweep);
   void Join(size_t vertex, size_t before, size_t after, bool leftSide);
 
@@ -37,7 +38,9 @@ class StrokeOutliner {
   std::vector<PointD> normals_;  // per segment, the left offset
   std::vector<double> lengths_;  // per segment
   bool skipNext_ = false;        // the next point is cut off by an inner join
+  bool cornered_ = false;        // an inner side passed through a corner
   std::vector<PointD> contour_;
+  std::vector<PointD> firstSide_;  // a closed outline's left side
 };
 
 }  // namespace zel

@@ -61,9 +61,17 @@ void DrawShapeOutline(Surface& dc, const Viewport& vp, const Shape& shape, const
                       std::vector<IntPoint>& scratch, const std::vector<PolyPoints>* flat) {
   const auto draw = [&](const auto& points, bool close) {
     scratch.clear();
+    // t.Apply and vp.toScreen written out, as the compiler cannot inline
+    // them from here: they took a third of a drag's time with 10,000 shapes.
+    const float* m = t.Matrix();
+    const auto round = [](double v) { return v > -1e9 && v < 1e9 ? int(v > 0 ? v + 0.5 : v - 0.5) : RoundToInt(v); };
     for (const auto& q : points) {
-      const PointF r = t.Apply(PointF{float(q.x), float(q.y)});
-      scratch.push_back(vp.toScreen(r));
+      const float x = float(q.x), y = float(q.y);
+      const float rx = x * m[0] + y * m[4] + m[12], ry = x * m[1] + y * m[5] + m[13];
+      const IntPoint s{round(vp.toScreenXf(rx)), round(vp.toScreenYf(ry))};
+      // A flattened outline holds several points a pixel; a segment of no
+      // length draws nothing, so repeats are left out before the drawing.
+      if (scratch.empty() || s != scratch.back()) scratch.push_back(s);
     }
     if (close && !scratch.empty()) scratch.push_back(scratch.front());
     if (scratch.size() > 1) dc.Polyline(scratch.data(), scratch.size());

@@ -279,17 +279,15 @@ void SelectTool::StylusMove(const StylusEvent& e) {
 void SelectTool::ComposeDrag() {
   DibImage* pixels = context_->FeedbackPixels();
   if (!pixels || !snapshot_) return;
-  if (!compose_ || compose_->header.width != snapshot_->header.width ||
-      compose_->header.height != snapshot_->header.height) {
-    compose_ = std::make_unique<DibImage>(*snapshot_);
-  } else {
-    compose_->bits = snapshot_->bits;
-  }
   dragTransform_ = CurrentDragTransform();
-  Surface memory(compose_.get());
-  DrawPreview(memory);
-  // One block to the window.
-  if (pixels->bits.size() == compose_->bits.size()) pixels->bits = compose_->bits;
+  // The picture from the press, and the outlines over it, straight into the
+  // window's pixels: one copy of the window instead of two per move.
+  if (pixels->bits.size() == snapshot_->bits.size() && pixels->header.width == snapshot_->header.width &&
+      pixels->header.height == snapshot_->header.height && pixels->header.bitCount == snapshot_->header.bitCount) {
+    std::copy(snapshot_->bits.begin(), snapshot_->bits.end(), pixels->bits.begin());
+    Surface memory(pixels);
+    DrawPreview(memory);
+  }
   context_->PresentFeedback(context_->ClientRect());
 }
 

@@ -79,7 +79,6 @@ class SelectTool final : public Tool {
   bool shift_ = false;
   Transform dragTransform_;
   std::unique_ptr<DibImage> snapshot_;
-  std::unique_ptr<DibImage> compose_;
   std::chrono::steady_clock::time_point previewStart_;
   std::vector<IntPoint> scratch_;
   // The selected paths flattened, by selection position: made at the first

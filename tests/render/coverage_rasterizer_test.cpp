@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -173,6 +174,66 @@ TEST(CoverageRasterizer, MatchesSupersampledReferenceOnRandomPolygons) {
     }
   }
   EXPECT_LT(totalError / double(pixels), 0.25);
+}
+
+// One convex contour, or the band between two (an outline), takes the
+// quicker per-edge path; the same contours given as loose edges take the
+// general one. Both must match the reference, with or without the clip
+// cutting the shape, in either direction round.
+TEST(CoverageRasterizer, ConvexShapesAndBandsMatchTheReference) {
+  constexpr int kMaxPixelError = 12;
+  const IntRect clip{0, 0, 24, 20};
+  std::mt19937 rng(1207);
+  std::uniform_real_distribution<double> centre(-2.0, 26.0), radius(0.3, 9.0), angle(0.0, 6.283185307179586);
+  std::uniform_int_distribution<int> corners(3, 24);
+  const auto convex = [&](double cx, double cy, double rx, double ry, std::vector<double> angles, bool backwards) {
+    std::sort(angles.begin(), angles.end());
+    if (backwards) std::reverse(angles.begin(), angles.end());
+    std::vector<PointD> p;
+    for (double a : angles) p.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
+    return p;
+  };
+  for (int round = 0; round < 80; ++round) {
+    std::vector<double> angles(size_t(corners(rng)));
+    for (double& a : angles) a = angle(rng);
+    const double cx = centre(rng), cy = centre(rng) * 0.8, rx = radius(rng), ry = radius(rng);
+    const bool band = round % 2 == 1, backwards = round % 4 >= 2;
+    Polygons polys{convex(cx, cy, rx, ry, angles, backwards)};
+    if (band) {
+      // The inner contour: the outer one shrunk towards a point inside it,
+      // and running the other way.
+      PointD mid{0, 0};
+      for (const PointD& q : polys[0]) mid = {mid.x + q.x / double(polys[0].size()), mid.y + q.y / double(polys[0].size())};
+      std::vector<PointD> inner(polys[0].rbegin(), polys[0].rend());
+      for (PointD& q : inner) q = {mid.x + (q.x - mid.x) * 0.6, mid.y + (q.y - mid.y) * 0.6};
+      polys.push_back(inner);
+    }
+    for (FillRule rule : {FillRule::kEvenOdd, FillRule::kNonZero}) {
+      CoverageRasterizer quick, general;
+      quick.Reset(clip);
+      general.Reset(clip);
+      if (band) quick.AddBand(polys[0].data(), polys[0].size(), polys[1].data(), polys[1].size());
+      else quick.AddPolygon(polys[0].data(), polys[0].size());
+      for (const auto& p : polys)
+        for (size_t i = 0; i < p.size(); ++i) general.AddEdge(p[i], p[(i + 1) % p.size()]);
+      const std::vector<int> ref = Reference(polys, rule, clip);
+      for (CoverageRasterizer* r : {&quick, &general}) {
+        std::vector<CoverageSpan> spans;
+        r->Sweep(rule, spans);
+        std::vector<int> ours(ref.size(), 0);
+        for (const CoverageSpan& sp : spans) {
+          ASSERT_TRUE(sp.x >= clip.left && sp.x + sp.length <= clip.right && sp.y >= clip.top && sp.y < clip.bottom);
+          for (int i = 0; i < sp.length; ++i) ours[size_t(sp.y) * 24 + size_t(sp.x + i)] += sp.coverage;
+        }
+        for (size_t i = 0; i < ours.size(); ++i) {
+          ASSERT_LE(std::abs(ours[i] - ref[i]), kMaxPixelError)
+              << "round " << round << (r == &quick ? " quick" : " general") << ": pixel " << i % 24 << ","
+              << i / 24 << " is " << ours[i] << ", reference " << ref[i] << "\npolygons:\n"
+              << Describe(polys);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
