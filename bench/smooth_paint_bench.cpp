@@ -60,6 +60,15 @@ void BM_RepaintAfterDrag(benchmark::State& state) {
   state.counters["shapes"] = double(doc.drawing().Count());
 }
 BENCHMARK(BM_RepaintAfterDrag)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+// The page is drawn in bands on more than one thread: wall time is what the
+// user waits, the CPU time of the whole process the work done.
+BENCHMARK(BM_RepaintAfterDrag)
+    ->Name("BM_RepaintAfterDrag/wall")
+    ->Arg(1)
+    ->Arg(0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zel

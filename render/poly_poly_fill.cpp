@@ -162,4 +162,24 @@ bool CPolyPolyFill::fill(DibImage& bitmap, const IntPoint* points, size_t pointC
   return true;
 }
 
+bool CPolyPolyFill::fill(DibImage& bitmap, const IntPoint* points, size_t pointCount, const int* counts,
+                         int polygonCount, ColorRef colour, bool dotted, const IntRect& clip) {
+  if (polygonCount < 1) return false;
+  const int depth = bitmap.header.bitCount;
+  if ((depth != 24 && depth != 32) || !bitmap.IsDrawable()) return true;
+  const int height = bitmap.header.height < 0 ? -bitmap.header.height : bitmap.header.height;
+  spans_.clear();
+  MakeSpans(bitmap.header.width, height, points, pointCount, counts, polygonCount, spans_);
+  // Spans are cut, never moved: the dot pattern keeps to the bitmap's bytes.
+  size_t kept = 0;
+  for (const Span& s : spans_) {
+    if (s.y < clip.top || s.y >= clip.bottom) continue;
+    const Span cut{s.y, std::max(s.x0, clip.left), std::min(s.x1, clip.right)};
+    if (cut.x0 < cut.x1) spans_[kept++] = cut;
+  }
+  spans_.resize(kept);
+  WriteSpans(bitmap, spans_, colour, dotted);
+  return true;
+}
+
 }  // namespace zel

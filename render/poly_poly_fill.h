@@ -32,6 +32,10 @@ class CPolyPolyFill {
   // dot pattern instead of a solid fill (24-bit bitmaps only).
   bool fill(DibImage& bitmap, const IntPoint* points, size_t pointCount, const int* counts,
             int polygonCount, ColorRef colour, bool dotted);
+  // As above, writing only the pixels within clip (a surface's clip; a page
+  // drawn in bands writes each band's rows from its own thread).
+  bool fill(DibImage& bitmap, const IntPoint* points, size_t pointCount, const int* counts,
+            int polygonCount, ColorRef colour, bool dotted, const IntRect& clip);
 
   // The spans of the polygons in a width x height bitmap, rows from the top.
   void MakeSpans(int width, int height, const IntPoint* points, size_t pointCount, const int* counts,

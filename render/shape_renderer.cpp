@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "render/page_bands.h"
 #include "render/rect_ops.h"
 
 namespace zel {
@@ -95,7 +96,7 @@ void ShapeRenderer::DrawPath(const Shape& shape, const PathContent& path) {
   } else if (counts_.size() > 1 || path.brushStyle == kBrushDotted) {
     if (DibImage* bitmap = dc_.bitmap()) {
       filler_.fill(*bitmap, points_.data(), points_.size(), counts_.data(), int(counts_.size()), shape.fillColor,
-                   path.brushStyle == kBrushDotted);
+                   path.brushStyle == kBrushDotted, dc_.clip());
     }
     outlines();
   } else {
@@ -118,8 +119,7 @@ void ShapeRenderer::DrawImage(const ImageContent& image) {
 
 void RenderPage(const Drawing& drawing, Surface& dc, const Viewport& vp, const IntRect& clip, int page) {
   if (page < 0 || page >= drawing.PageCount()) return;
-  ShapeRenderer renderer(dc, vp);
-  DrawPageShapes(renderer, drawing, clip, page);
+  RenderPageInBands(drawing, dc, vp, clip, page, false, BandsWorthDrawing(drawing, dc, page));
 }
 
 }  // namespace zel

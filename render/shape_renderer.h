@@ -67,7 +67,8 @@ void DrawPageShapes(Renderer& renderer, const Drawing& drawing, const IntRect& c
 }
 
 // Draws every shape of the page whose pixel bounds meet clip, bottom first.
-// Nothing when page is not below the page count.
+// Nothing when page is not below the page count. A large page is drawn in
+// bands on two threads (page_bands.h), with the same pixels.
 void RenderPage(const Drawing& drawing, Surface& dc, const Viewport& vp, const IntRect& clip, int page);
 
 }  // namespace zel

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "render/coverage_blend.h"
+#include "render/page_bands.h"
 #include "render/picture_filter.h"
 
 namespace zel {
@@ -211,8 +212,7 @@ void SmoothShapeRenderer::DrawImage(const ImageContent& image) {
 
 void RenderPageSmooth(const Drawing& drawing, Surface& dc, const Viewport& vp, const IntRect& clip, int page) {
   if (page < 0 || page >= drawing.PageCount()) return;
-  SmoothShapeRenderer renderer(dc, vp);
-  DrawPageShapes(renderer, drawing, clip, page);
+  RenderPageInBands(drawing, dc, vp, clip, page, true, BandsWorthDrawing(drawing, dc, page));
 }
 
 }  // namespace zel

@@ -55,7 +55,8 @@ class SmoothShapeRenderer {
 };
 
 // Draws every shape of the page whose pixel bounds meet clip, bottom first,
-// antialiased. Nothing when page is not below the page count.
+// antialiased. Nothing when page is not below the page count. A large page is drawn in
+// bands on two threads (page_bands.h), with the same pixels.
 void RenderPageSmooth(const Drawing& drawing, Surface& dc, const Viewport& vp, const IntRect& clip, int page);
 
 }  // namespace zel

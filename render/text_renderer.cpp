@@ -111,7 +111,10 @@ void ShapeRenderer::DrawParagraphText(const TextContent& text, const Font& font,
   const int64_t hd = std::max(1, design.Measure(u"a").cy);
   const double boxHeight = std::fabs(double(text.corner.y) - text.anchor.y) + 1.0;
   if (double(hd) <= boxHeight) {
-    const int64_t clipBottom = dc_.clip().bottom;
+    // The bitmap's bottom, not the clip's: a turned line starting below a
+    // band's clip may still reach into it, and a page drawn in bands must
+    // get the lines it gets in one piece.
+    const int64_t surfaceBottom = dc_.height();
     int64_t y = top;
     double used = double(hd);
     // Besides filling the box, the lines stop when the text runs out (the
@@ -125,7 +128,7 @@ void ShapeRenderer::DrawParagraphText(const TextContent& text, const Font& font,
       dc_.ExtTextOutW(int(std::clamp<int64_t>(x, -kCoordLimit, kCoordLimit)), int(y), line);
       y += hs;
       used += double(hd);
-      return used <= boxHeight && y < clipBottom;
+      return used <= boxHeight && y < surfaceBottom;
     });
   }
   dc_.DrawFocusRect({left, top, int(std::min<int64_t>(int64_t(right) + 1, INT32_MAX)),
