@@ -152,14 +152,9 @@ void CPolyPolyFill::WriteSpans(DibImage& bitmap, const SpanList& spans, ColorRef
 
 bool CPolyPolyFill::fill(DibImage& bitmap, const IntPoint* points, size_t pointCount, const int* counts,
                          int polygonCount, ColorRef colour, bool dotted) {
-  if (polygonCount < 1) return false;
-  const int depth = bitmap.header.bitCount;
-  if ((depth != 24 && depth != 32) || !bitmap.IsDrawable()) return true;
   const int height = bitmap.header.height < 0 ? -bitmap.header.height : bitmap.header.height;
-  spans_.clear();
-  MakeSpans(bitmap.header.width, height, points, pointCount, counts, polygonCount, spans_);
-  WriteSpans(bitmap, spans_, colour, dotted);
-  return true;
+  return fill(bitmap, points, pointCount, counts, polygonCount, colour, dotted,
+              IntRect{0, 0, bitmap.header.width, height});
 }
 
 bool CPolyPolyFill::fill(DibImage& bitmap, const IntPoint* points, size_t pointCount, const int* counts,

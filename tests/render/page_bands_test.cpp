@@ -12,29 +12,13 @@
 #include "model/viewport.h"
 #include "render/page_bands.h"
 #include "render/page_bitmap.h"
+#include "render/band_picture.h"
 #include "render/surface.h"
 
 namespace zel {
 namespace {
 
-std::unique_ptr<Shape> Picture(RectF placement, uint32_t rasterOp) {
-  auto s = std::make_unique<Shape>(KindImage);
-  DibImage& dib = s->image()->dib;
-  dib.header.width = 4;
-  dib.header.height = 4;
-  dib.header.bitCount = 4;
-  dib.colors = {0xFF0000, 0x00FF00, 0x0000FF, 0x000000};
-  dib.bits.assign(size_t(dib.RequiredBits()), 0);
-  for (int y = 0; y < 4; ++y) {
-    uint8_t* row = dib.bits.data() + dib.RowOffsetFromTop(y);
-    row[0] = uint8_t((y << 4) | ((y + 1) % 4));
-    row[1] = uint8_t((((y + 2) % 4) << 4) | 3);
-  }
-  s->image()->placement = placement;
-  s->image()->rasterOp = rasterOp;
-  s->UpdateBounds();
-  return s;
-}
+using testing::BandPicture;
 
 std::unique_ptr<Shape> Text(std::u16string text, PointF anchor, float size, float angle, bool paragraph) {
   auto s = std::make_unique<Shape>(KindText);
@@ -90,7 +74,7 @@ Drawing VariedPage() {
   for (int i = 0; i < 10; ++i) {
     d.Add(Text(u"Bands of text\r\ncross the middle", {-1800.0f + 350 * i, -300.0f + 40 * i}, 180.0f + 20 * i,
                float(i * 25), i % 3 == 2));
-    d.Add(Picture({-1500.0f + 300 * i, -1100.0f + 300 * i, -200.0f + 30 * i, 150.0f + 40 * i},
+    d.Add(BandPicture({-1500.0f + 300 * i, -1100.0f + 300 * i, -200.0f + 30 * i, 150.0f + 40 * i},
                   i % 2 ? kRasterSrcCopy : 0x008800C6 /* SRCAND */));
   }
   return d;

@@ -8,11 +8,14 @@
 #include <chrono>
 
 #include "golden.h"
+#include "render/band_picture.h"
 #include "model/text_layout.h"
 #include "render/page_paint.h"
 
 namespace zel {
 namespace {
+
+using testing::BandPicture;
 
 using testing::ExpectGolden;
 using testing::WhiteBitmap;
@@ -214,31 +217,12 @@ TEST(ShapeRender, ParagraphPaintingIsBoundedByTextAndSurface) {
   EXPECT_GT(blue, 0);
 }
 
-// A 4-bit picture of four colour bands, as picture import makes them.
-std::unique_ptr<Shape> Picture(RectF placement) {
-  auto s = std::make_unique<Shape>(KindImage);
-  DibImage& dib = s->image()->dib;
-  dib.header.width = 4;
-  dib.header.height = 4;
-  dib.header.bitCount = 4;
-  dib.colors = {0xFF0000, 0x00FF00, 0x0000FF, 0x000000};
-  dib.bits.assign(size_t(dib.RequiredBits()), 0);
-  for (int y = 0; y < 4; ++y) {
-    uint8_t* row = dib.bits.data() + dib.RowOffsetFromTop(y);
-    row[0] = uint8_t((y << 4) | ((y + 1) % 4));
-    row[1] = uint8_t((((y + 2) % 4) << 4) | 3);
-  }
-  s->image()->placement = placement;
-  s->UpdateBounds();
-  return s;
-}
-
 TEST(ShapeRender, PicturesThroughTheirPalette) {
   DibImage dib = WhiteBitmap(40, 20);
   Viewport vp = UnitViewport();
-  Draw(dib, vp, *Picture({2, 10, 2, 10}));
-  Draw(dib, vp, *Picture({22, 14, 18, 2}));  // placed right to left and bottom up: turned over
-  Draw(dib, vp, *Picture({26, 38, 4, 10}));  // stretched
+  Draw(dib, vp, *BandPicture({2, 10, 2, 10}));
+  Draw(dib, vp, *BandPicture({22, 14, 18, 2}));  // placed right to left and bottom up: turned over
+  Draw(dib, vp, *BandPicture({26, 38, 4, 10}));  // stretched
   ExpectGolden(dib, "render_pictures");
 }
 
@@ -323,7 +307,7 @@ TEST(ShapeRender, EveryKindAcrossEveryEdgeStaysInTheBitmap) {
       r.DrawShape(*MakeEllipse({-40, 40, -3, 3}), clip);
       r.DrawShape(*Text(u"Edge\r\ntext", {-5, -5}, 20, 33), clip);
       r.DrawShape(*Paragraph(u"para graph text", -20, -20, 20, 20, 8), clip);
-      r.DrawShape(*Picture({-100, 100, -100, 100}), clip);
+      r.DrawShape(*BandPicture({-100, 100, -100, 100}), clip);
       EXPECT_EQ(dib.bits.size(), size);
     }
   }
