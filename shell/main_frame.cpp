@@ -66,8 +66,6 @@ CMainFrame::CMainFrame(CZelApp& app)
   viewWindow_->SetView(std::make_unique<CZelView>(*viewWindow_, app_.settings(), app_.measurementUnit()));
   viewWindow_->view()->SetDocument(document_.get());
   viewWindow_->view()->SetClipboard(&app_.clipboardDrawing());
-  viewWindow_->SetPageIndicator(
-      [this](int page, int count) { toolbarSet_->UpdatePageIndicator(page, count); });
   document_->SetView(viewWindow_->view());
   sharing_ = std::make_unique<SharingCommands>(this, *document_, app_.settings(), app_.request());
 

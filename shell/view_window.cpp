@@ -170,10 +170,6 @@ void CViewWindow::SetWaitCursor(bool on) {
   }
 }
 
-void CViewWindow::PageChanged(int currentPage, int pageCount) {
-  if (pageIndicator_) pageIndicator_(currentPage, pageCount);
-}
-
 void CViewWindow::TrackPopup(int /*buttonCommand*/, const std::vector<PopupEntry>& entries) {
   // Opened at the pointer, which is on the button or the menu entry that
   // asked for it; the chosen entry reaches the frame as a menu command.

@@ -4,7 +4,6 @@
 // commands, scroll bars, key state and message boxes.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 
@@ -26,8 +25,6 @@ class CViewWindow final : public wxWindow, public ViewHost {
   // The window owns its view; destroying it writes the view's settings.
   void SetView(std::unique_ptr<CZelView> view) { view_ = std::move(view); }
   CZelView* view() const { return view_.get(); }
-  // Shows the view's page as it changes (the frame's page indicator).
-  void SetPageIndicator(std::function<void(int page, int count)> show) { pageIndicator_ = std::move(show); }
 
   // --- ViewHost ------------------------------------------------------------------
   IntRect ClientRect() const override;
@@ -48,7 +45,6 @@ class CViewWindow final : public wxWindow, public ViewHost {
   bool RunDialog(int commandId) override;
   void SetWaitCursor(bool on) override;
   int ShowPopupMenu(const std::vector<PopupMenuItem>& items, IntPoint p) override;
-  void PageChanged(int currentPage, int pageCount) override;
   void TrackPopup(int buttonCommand, const std::vector<PopupEntry>& entries) override;
   void ShowHelp() override;
   void OfferToDesktop(const Drawing& copied) override;
@@ -82,7 +78,6 @@ class CViewWindow final : public wxWindow, public ViewHost {
   int busy_ = 0;
   bool rightPress_ = false;  // the press in progress came from the right button
   IntPoint lastStylus_;      // the last stylus position handed to the view
-  std::function<void(int, int)> pageIndicator_;
   // What the desktop clipboard offered when last asked, and when that was.
   bool desktopPasteable_ = false;
   bool askingDesktop_ = false;
