@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "docformat/deflate_pieces.h"
 #include "docformat/flate.h"
 #include "docformat/pdf_reader.h"
 #include "docformat/pdf_writer.h"
@@ -132,6 +133,17 @@ void BM_DeflatePage(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(PageText().size()));
 }
 
+// One piece of a page as the writer makes it: compressed alone, then made
+// joinable (its last block found and its final flag cleared).
+void BM_DeflatePiece(benchmark::State& state) {
+  const std::string_view piece = std::string_view(PageText()).substr(0, size_t(state.range(0)));
+  DeflatePiece out;
+  for (auto _ : state) {
+    if (!DeflatePieceOf(piece, false, &out)) state.SkipWithError("deflate failed");
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(piece.size()));
+}
+
 void BM_InflatePage(benchmark::State& state) {
   std::string packed, back;
   if (!Deflate(PageText(), FlateMode::kCompress, &packed)) state.SkipWithError("deflate failed");
@@ -144,6 +156,7 @@ void BM_InflatePage(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DeflatePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeflatePiece)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InflatePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->Iterations(3);

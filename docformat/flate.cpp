@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 #include <libdeflate.h>
 
@@ -15,24 +16,20 @@ constexpr size_t kChunk = 64 * 1024;
 // A stored deflate block holds at most this many bytes.
 constexpr size_t kStoredBlockMax = 65535;
 
-// zlib's default level: the balance of size and time documents were always
-// saved with.
-constexpr int kLevel = 6;
-
 // The whole buffer in the zlib format. The compressor's tables are reused
 // between calls of a thread: a document compresses one stream per page.
-bool CompressWhole(std::string_view in, std::string* out) {
+bool CompressWhole(std::string_view in, PackedBytes* out) {
   struct Compressor {
-    libdeflate_compressor* c = libdeflate_alloc_compressor(kLevel);
+    libdeflate_compressor* c = libdeflate_alloc_compressor(kDeflateLevel);
     ~Compressor() { libdeflate_free_compressor(c); }
   };
   thread_local Compressor compressor;
   if (!compressor.c) return false;
-  out->resize(libdeflate_zlib_compress_bound(compressor.c, in.size()));
-  const size_t n = libdeflate_zlib_compress(compressor.c, in.data(), in.size(), out->data(), out->size());
-  out->resize(n);
-  out->shrink_to_fit();
-  return n > 0;
+  const size_t bound = libdeflate_zlib_compress_bound(compressor.c, in.size());
+  out->data.reset(new (std::nothrow) char[bound]);
+  if (!out->data) return false;
+  out->size = libdeflate_zlib_compress(compressor.c, in.data(), in.size(), out->data.get(), bound);
+  return out->size > 0;
 }
 
 // zlib's streaming inflation: decides what libdeflate cannot tell apart, a
@@ -137,10 +134,10 @@ bool FlateSink::Finish() {
   if (failed_ || finished_) return false;
   finished_ = true;
   if (mode_ == FlateMode::kCompress) {
-    std::string packed;
+    PackedBytes packed;
     failed_ = !CompressWhole(pending_, &packed);
     std::string().swap(pending_);
-    if (!failed_) failed_ = !Emit(reinterpret_cast<const uint8_t*>(packed.data()), packed.size());
+    if (!failed_) failed_ = !Emit(reinterpret_cast<const uint8_t*>(packed.data.get()), packed.size);
   } else {
     if (emitted_ == 0) {
       const uint8_t header[2] = {0x78, 0x01};
@@ -156,10 +153,25 @@ bool FlateSink::Finish() {
   return !failed_;
 }
 
-bool Deflate(std::string_view in, FlateMode mode, std::string* out, int headerFlags) {
+bool Deflate(std::string_view in, FlateMode mode, PackedBytes* out, int headerFlags) {
   if (mode == FlateMode::kCompress) {
     if (!CompressWhole(in, out)) return false;
-    if (headerFlags >= 0) (*out)[1] = char(headerFlags);
+    if (headerFlags >= 0) out->data[1] = char(headerFlags);
+    return true;
+  }
+  std::string stored;
+  if (!Deflate(in, mode, &stored, headerFlags)) return false;
+  out->data = std::make_unique<char[]>(stored.size());
+  out->size = stored.size();
+  std::copy(stored.begin(), stored.end(), out->data.get());
+  return true;
+}
+
+bool Deflate(std::string_view in, FlateMode mode, std::string* out, int headerFlags) {
+  if (mode == FlateMode::kCompress) {
+    PackedBytes packed;
+    if (!Deflate(in, mode, &packed, headerFlags)) return false;
+    out->assign(packed.data.get(), packed.size);
     return true;
   }
   MemorySink memory;

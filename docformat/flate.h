@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@
 #include "docformat/byte_sink.h"
 
 namespace zel {
+
+// zlib's default level: the balance of size and time documents are saved
+// with.
+inline constexpr int kDeflateLevel = 6;
 
 enum class FlateMode {
   // Deflate at level 6, zlib's default: what documents are saved with.
@@ -60,8 +65,18 @@ class FlateSink final : public ByteSink {
   uLong adler_ = 1;
 };
 
+// Compressed bytes in a buffer of which only the written part was ever
+// touched: the room compression must be given is far more than text
+// compresses to, and a zero-filled string would take all of it.
+struct PackedBytes {
+  std::unique_ptr<char[]> data;
+  size_t size = 0;
+  std::string_view view() const { return {data.get(), size}; }
+};
+
 // Compresses a buffer in one go. headerFlags, when not negative, replaces
 // the zlib header's flag byte as FlateSink::SetHeaderFlags does.
+[[nodiscard]] bool Deflate(std::string_view in, FlateMode mode, PackedBytes* out, int headerFlags = -1);
 [[nodiscard]] bool Deflate(std::string_view in, FlateMode mode, std::string* out, int headerFlags = -1);
 
 enum class InflateResult {

@@ -14,6 +14,7 @@
 #include "docformat/pdf_reader_p.h"
 #include "docformat/pdf_text.h"
 #include "docformat/pdf_units.h"
+#include "platform/free_memory.h"
 
 namespace zel {
 
@@ -301,7 +302,10 @@ bool LoadPdf(const std::string& path, Drawing& drawing) {
     bytes.append(buffer, n);
   }
   if (std::ferror(file.get())) return false;
-  return ReadPdf(bytes, drawing);
+  const bool ok = ReadPdf(bytes, drawing);
+  std::string().swap(bytes);
+  ReleaseFreeMemory();
+  return ok;
 }
 
 }  // namespace zel

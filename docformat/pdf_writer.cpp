@@ -2,11 +2,16 @@
 // contents, fonts, images, the group record, cross-reference table.
 #include "docformat/pdf_writer.h"
 
+#include <algorithm>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "docformat/deflate_pieces.h"
 #include "docformat/flate.h"
+#include "docformat/ordered_jobs.h"
 #include "docformat/page_tree.h"
 #include "docformat/pdf_markers.h"
 #include "docformat/pdf_text.h"
@@ -20,6 +25,39 @@ namespace {
 
 // Cross-reference offsets have ten digits.
 constexpr uint64_t kMaxOffset = 9999999999ull;
+
+// Threads that make the pages' content streams, piece by piece.
+constexpr unsigned kMaxContentWorkers = 4;
+// Content is made and compressed in pieces of about this many bytes (as
+// ContentSizeGuess counts them, about twice the real size): pieces are made
+// on several threads, and no more than one piece of text per thread is held
+// at a time.
+constexpr size_t kPieceGuess = size_t(2) << 20;
+
+// Text is laid out with shared font objects: one text shape at a time.
+std::mutex& TextLayoutLock() {
+  static std::mutex m;
+  return m;
+}
+
+// Room the content text of a shape is likely to need, so the buffer is
+// not copied while it grows. Pages of memory reserved and not written to
+// are never touched.
+size_t ContentSizeGuess(const Shape& shape) {
+  size_t bytes = 160;
+  if (const PathContent* path = shape.path()) {
+    for (const SubPath& nodes : path->subPaths) bytes += 64 * nodes.size();
+  } else if (const TextContent* text = shape.text()) {
+    bytes += 400 + 8 * text->text.size();
+  }
+  return bytes;
+}
+
+// A page's shapes, list positions [begin, end), in one piece of content.
+struct PieceRange {
+  size_t begin = 0, end = 0;
+  size_t guess = 0;
+};
 
 class DocumentWriter {
  public:
@@ -37,7 +75,11 @@ class DocumentWriter {
 
   void PageTreeObjects();
   void PageObject(int page);
-  void ContentObject(int page);
+  void AppendContent(std::string& text, int page, const PieceRange& range) const;
+  void ContentObjects();
+  // The page's content stream from its compressed pieces, or made anew
+  // (stored blocks, or plain text) when pieces is null.
+  void ContentObject(int page, const std::vector<DeflatePiece>* pieces);
   void ImageObject(const ImageContent& image, int64_t object);
   void GroupsObject();
   void CrossReference();
@@ -46,7 +88,6 @@ class DocumentWriter {
   CountingSink out_;
   const PdfWriteOptions& options_;
   Transform toPoints_;
-  Shape scratch_;  // the shape being written, in points
   bool ok_ = true;
   std::vector<uint64_t> offsets_;  // entry k - 1: object k
   PageTree tree_;
@@ -170,37 +211,112 @@ void DocumentWriter::PageObject(int page) {
   Object(s);
 }
 
-void DocumentWriter::ContentObject(int page) {
-  std::string text;
-  for (int i : pageShapes_[size_t(page)]) {
+void DocumentWriter::AppendContent(std::string& text, int page, const PieceRange& range) const {
+  const std::vector<int>& shapes = pageShapes_[size_t(page)];
+  text.reserve(text.size() + range.guess);
+  Shape scratch;  // the shape being written, in points
+  for (size_t k = range.begin; k < range.end; ++k) {
+    const int i = shapes[k];
     // Shapes are converted to points one at a time: the drawing is never
     // copied whole.
-    ShapeToPoints(*model_.GetShape(i), toPoints_, &scratch_);
-    const Shape* shape = &scratch_;
-    if (shape->path()) {
-      AppendPathContent(text, *shape);
-    } else if (shape->text()) {
-      AppendTextContent(text, *shape, *model_.GetShape(i)->text(), fontOf_[size_t(i)]);
-    } else if (const ImageContent* image = shape->image()) {
+    ShapeToPoints(*model_.GetShape(i), toPoints_, &scratch);
+    if (scratch.path()) {
+      AppendPathContent(text, scratch);
+    } else if (scratch.text()) {
+      std::lock_guard<std::mutex> hold(TextLayoutLock());
+      AppendTextContent(text, scratch, *model_.GetShape(i)->text(), fontOf_[size_t(i)]);
+    } else if (const ImageContent* image = scratch.image()) {
       AppendImageContent(text, *image, imageObject_[size_t(i)]);
     }
   }
+}
+
+void DocumentWriter::ContentObjects() {
+  const int pages = int(pageShapes_.size());
+  if (options_.deterministic) {
+    for (int p = 0; p < pages && ok_; ++p) ContentObject(p, nullptr);
+    return;
+  }
+  // Every page in pieces (at least one, however empty), in page order.
+  struct Job {
+    int page = 0;
+    PieceRange range;
+    bool last = false;  // the page's last piece
+    DeflatePiece piece;
+    bool ok = false;
+  };
+  std::vector<Job> jobs;
+  for (int p = 0; p < pages; ++p) {
+    const std::vector<int>& shapes = pageShapes_[size_t(p)];
+    jobs.push_back(Job{p, PieceRange{}, false, {}, false});
+    for (size_t k = 0; k < shapes.size(); ++k) {
+      if (jobs.back().range.guess >= kPieceGuess) jobs.push_back(Job{p, PieceRange{k, k, 0}, false, {}, false});
+      jobs.back().range.end = k + 1;
+      jobs.back().range.guess += ContentSizeGuess(*model_.GetShape(shapes[k]));
+    }
+    jobs.back().last = true;
+  }
+  auto make = [&](size_t k) {
+    Job& job = jobs[k];
+    std::string text;
+    AppendContent(text, job.page, job.range);
+    // The reader stops at the zero byte after the text.
+    if (job.last) text += '\0';
+    job.ok = DeflatePieceOf(text, job.last, &job.piece);
+  };
+  size_t first = 0;  // the first job of the page being finished
+  std::vector<DeflatePiece> pieces;
+  auto take = [&](size_t k) {
+    if (!jobs[k].last) return;
+    bool compressed = ok_;
+    pieces.clear();
+    for (size_t j = first; j <= k; ++j) {
+      compressed = compressed && jobs[j].ok;
+      pieces.push_back(std::move(jobs[j].piece));
+    }
+    first = k + 1;
+    if (ok_) ContentObject(jobs[k].page, compressed ? &pieces : nullptr);
+    pieces.clear();
+  };
+  // A few pieces per thread may wait to be written: about a megabyte each.
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxContentWorkers);
+  RunOrderedJobs(jobs.size(), threads, 4 * size_t(threads), make, take);
+}
+
+void DocumentWriter::ContentObject(int page, const std::vector<DeflatePiece>* pieces) {
   std::string head;
   AppendInt(head, tree_.ContentObject(page));
   head += " 0 obj\r\n<< /Length ";
-  if (text.empty()) {
-    // An empty page has no bytes to inflate; the stream goes unfiltered.
-    StreamObject(head, "\r\n>>\r\nstream\r\n", {});
+  const char* const plainTail = "\r\n>>\r\nstream\r\n";
+  const char* const flateTail = "\r\n/Filter [/FlateDecode ]>>\r\nstream\r\n";
+  // An empty page has no bytes to inflate; its stream goes unfiltered.
+  if (pieces) {
+    size_t length = 0;
+    for (const DeflatePiece& piece : *pieces) length += piece.length;
+    if (length <= 1) {  // nothing but the closing zero byte
+      StreamObject(head, plainTail, {});
+      return;
+    }
+    AppendInt(head, int64_t(JoinedDeflateSize(*pieces)));
+    head += flateTail;
+    offsets_.push_back(out_.count());
+    ok_ = ok_ && out_.Write(head) && JoinDeflatePieces(*pieces, out_) && out_.Write("endstream\r\nendobj\r\n");
     return;
   }
-  // The reader stops at the zero byte after the text.
+  // Stored blocks, or the text as it is when it cannot be compressed.
+  std::string text;
+  AppendContent(text, page, PieceRange{0, pageShapes_[size_t(page)].size(), 0});
+  if (text.empty()) {
+    StreamObject(head, plainTail, {});
+    return;
+  }
   text += '\0';
   std::string packed;
   if (Compress(text, false, &packed)) {
-    StreamObject(head, "\r\n/Filter [/FlateDecode ]>>\r\nstream\r\n", packed);
+    StreamObject(head, flateTail, packed);
   } else {
     text.pop_back();
-    StreamObject(head, "\r\n>>\r\nstream\r\n", text);
+    StreamObject(head, plainTail, text);
   }
 }
 
@@ -298,7 +414,7 @@ bool DocumentWriter::Write() {
   Object("2 0 obj\r\n<< /Type /Outlines\r\n/Count 0\r\n>>\r\nendobj\r\n");
   PageTreeObjects();
   for (int p = 0; p < pages && ok_; ++p) PageObject(p);
-  for (int p = 0; p < pages && ok_; ++p) ContentObject(p);
+  if (ok_) ContentObjects();
   for (size_t f = 0; f < fonts_.size() && ok_; ++f) {
     std::string objects[3];
     FontObjects(fonts_[f], int(f), tree_.ContentObject(pages) + 3 * int64_t(f), objects);

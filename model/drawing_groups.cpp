@@ -1,5 +1,6 @@
 // Groups of a Drawing: compact renumbering and the flat group list.
 #include <algorithm>
+#include <utility>
 #include <unordered_map>
 
 #include "model/drawing.h"
@@ -87,15 +88,19 @@ void Drawing::GroupList(std::vector<int32_t>* out) const {
   const int groups = renumber.last();
   // Page-major order: page 0 first, list order within a page. A stable sort
   // of the indices by page keeps it linear in memory whatever the page count.
-  std::vector<int> order;
-  order.reserve(shapes_.size());
+  // Keys are gathered first, and a list already in page order (as read from
+  // a file) is not sorted at all.
+  std::vector<std::pair<int, int>> keyed;  // page, shape
+  keyed.reserve(shapes_.size());
   for (int i = 0; i < Count(); ++i) {
     const Shape* s = GetShape(i);
-    if (s && s->pageIndex >= 0 && s->pageIndex < pageCount_) order.push_back(i);
+    if (s && s->pageIndex >= 0 && s->pageIndex < pageCount_) keyed.emplace_back(s->pageIndex, i);
   }
-  std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-    return GetShape(a)->pageIndex < GetShape(b)->pageIndex;
-  });
+  auto byPage = [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first < b.first; };
+  if (!std::is_sorted(keyed.begin(), keyed.end(), byPage)) std::stable_sort(keyed.begin(), keyed.end(), byPage);
+  std::vector<int> order(keyed.size());
+  for (size_t k = 0; k < keyed.size(); ++k) order[k] = keyed[k].second;
+  std::vector<std::pair<int, int>>().swap(keyed);
   std::vector<std::vector<int32_t>> members(static_cast<size_t>(groups));
   for (size_t pos = 0; pos < order.size(); ++pos) {
     const int32_t g = id[size_t(order[pos])];

@@ -35,17 +35,31 @@ RectF PathContent::ComputeBounds() {
   for (SubPath& nodes : subPaths) {
     if (nodes.capacity() > nodes.size()) nodes.shrink_to_fit();
   }
-  thread_local std::vector<PolyPoints> flat;
-  Flatten(flat);
+  // Anchors first. A segment whose handles lie inside the box so far adds
+  // nothing to it: the curve and every point flattening makes of it stay
+  // within the box of its control points. Only the others are flattened.
   RectF r = EmptyUnionStart();
   bool any = false;
-  for (const PolyPoints& contour : flat) {
-    for (PointF p : contour) {
-      GrowBy(r, p);
+  for (const SubPath& nodes : subPaths) {
+    for (const PathNode& n : nodes) {
+      GrowBy(r, n.anchor);
       any = true;
     }
   }
-  return any ? r : RectF{};
+  if (!any) return RectF{};
+  auto inside = [&r](PointF p) { return p.x >= r.xmin && p.x <= r.xmax && p.y >= r.ymin && p.y <= r.ymax; };
+  thread_local PolyPoints flat;
+  for (const SubPath& nodes : subPaths) {
+    for (size_t i = 0; i + 1 < nodes.size(); ++i) {
+      if (inside(nodes[i].out) && inside(nodes[i + 1].in)) continue;
+      BezierSegment seg = BezierSegment::FromNodes(nodes[i], nodes[i + 1]);
+      seg.tolerance = kCacheFlattenTolerance;
+      flat.clear();
+      BezierFlatten(seg, flat);
+      for (PointF p : flat) GrowBy(r, p);
+    }
+  }
+  return r;
 }
 
 void PathContent::ApplyTransform(const Transform& t) {

@@ -217,6 +217,50 @@ TEST(PdfWriterTest, LargePageAndGroupRecordAreWrittenWhole) {
   EXPECT_EQ(back.GetShape(n - 2)->groupId, n / 2);
 }
 
+// A large page is made and compressed in pieces on several threads and
+// joined into one stream: it must say exactly what the page says written
+// in one piece (stored blocks), and peers must decode it.
+TEST(PdfWriterTest, PageCompressedInPiecesSaysWhatItSaysInOne) {
+  Drawing d;
+  d.SetPageCount(3);
+  const int n = 30000;
+  for (int i = 0; i < n; ++i) {
+    SubPath nodes;
+    for (int k = 0; k < 8; ++k) nodes.push_back(Node(float((i * 37 + k * 11) % 2000) - 1000, float((i * 53 + k) % 1400) - 700));
+    if (i % 2 == 0) nodes.push_back(nodes.front());
+    auto s = PathShape({nodes});
+    s->fillColor = ColorRef(i * 2654435761u) & 0xFFFFFF;
+    s->pageIndex = i < n - 10 ? 0 : 2;  // page 1 stays empty
+    d.Add(std::move(s));
+  }
+  d.Add(TextShape(u"between the pieces", {0, 100}));
+  const std::string packed = PdfBytes(d, false), stored = PdfBytes(d, true);
+  auto contents = [](const std::string& pdf) {
+    std::vector<std::string> pages;
+    const std::string key = "/Filter [/FlateDecode ]>>\r\nstream\r\n";
+    for (size_t at = pdf.find(key); at != std::string::npos; at = pdf.find(key, at + 1)) {
+      const size_t open = pdf.rfind("/Length ", at);
+      const size_t length = std::stoul(pdf.substr(open + 8, 12));
+      std::string text;
+      EXPECT_EQ(Inflate(std::string_view(pdf).substr(at + key.size(), length), 1u << 30, &text), InflateResult::kOk);
+      pages.push_back(text);
+    }
+    return pages;
+  };
+  const std::vector<std::string> a = contents(packed), b = contents(stored);
+  ASSERT_EQ(a.size(), 2u);  // the two pages with shapes; the empty one has no filter
+  EXPECT_GT(a[0].size(), size_t(4) << 20);
+  EXPECT_TRUE(a == b);
+  EXPECT_NE(packed.find("<< /Length 0\r\n>>\r\nstream\r\nendstream"), std::string::npos);
+  TempDir dir;
+  WriteFileBytes(dir / "pieces.pdf", packed);
+  EXPECT_TRUE(QpdfClean(dir / "pieces.pdf"));
+  Drawing back;
+  ASSERT_TRUE(ReadPdf(packed, back));
+  ASSERT_EQ(back.Count(), n + 1);
+  EXPECT_EQ(back.GetShape(n - 11)->fillColor, d.GetShape(n - 11)->fillColor);
+}
+
 // Palette, 16- and 32-bit pictures used to be skipped while still numbered:
 // the cross-reference table broke and pictures moved to other shapes.
 TEST(PdfWriterTest, WritesOneImageObjectPerImageShapeOfAnyDepth) {

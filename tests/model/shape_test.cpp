@@ -57,6 +57,46 @@ TEST(Shape, PathBoundsFollowTheCurveNotItsHandles) {
   EXPECT_GT(flat[0].size(), 4u);
 }
 
+// Bounds skip flattening segments whose handles lie inside the box of the
+// anchors; the box must still be exactly the flattened outline's.
+TEST(Shape, PathBoundsAreExactlyTheFlattenedOutlinesBox) {
+  uint32_t seed = 12345;
+  auto next = [&seed](float range) {
+    seed = seed * 1664525u + 1013904223u;
+    return (float(seed >> 8) / float(1u << 24) - 0.5f) * range;
+  };
+  for (int trial = 0; trial < 300; ++trial) {
+    Shape s(KindPath);
+    const int contours = 1 + trial % 3;
+    for (int c = 0; c < contours; ++c) {
+      SubPath nodes;
+      const int count = 1 + (trial + c) % 6;
+      // Handles from short (inside the anchors' box) to far outside it.
+      const float reach = trial % 4 == 0 ? 5.0f : 400.0f;
+      for (int k = 0; k < count; ++k) {
+        const PointF a{next(1000.0f), next(1000.0f)};
+        nodes.push_back(PathNode{{a.x + next(reach), a.y + next(reach)}, a, {a.x + next(reach), a.y + next(reach)}, 0});
+      }
+      s.path()->subPaths.push_back(nodes);
+    }
+    s.UpdateBounds();
+    std::vector<PolyPoints> flat;
+    s.path()->Flatten(flat);
+    RectF box = EmptyUnionStart();
+    for (const PolyPoints& contour : flat)
+      for (PointF p : contour) GrowBy(box, p);
+    ASSERT_EQ(s.bounds.xmin, box.xmin) << trial;
+    ASSERT_EQ(s.bounds.xmax, box.xmax) << trial;
+    ASSERT_EQ(s.bounds.ymin, box.ymin) << trial;
+    ASSERT_EQ(s.bounds.ymax, box.ymax) << trial;
+  }
+  Shape empty(KindPath);
+  empty.path()->subPaths.push_back({});
+  empty.UpdateBounds();
+  EXPECT_EQ(empty.bounds.xmin, 0.0f);
+  EXPECT_EQ(empty.bounds.xmax, 0.0f);
+}
+
 TEST(Shape, EllipseAndRectangleMakers) {
   auto e = MakeEllipse({-200, 200, -100, 100});
   const SubPath& nodes = e->path()->subPaths[0];
