@@ -2,6 +2,7 @@
 # Large drawings side by side with peer programs on the same files:
 #   open and save again   zel --export copy.pdf   vs qpdf --recompress-flate --compression-level=6
 #   open                  zel --info              vs qpdf --check
+#   (and what saving adds to the open document's memory, measured in-process)
 #   render 10,000 shapes  zel --export out.bmp --size 1024  vs mutool draw -A 0 at 1024 x 768
 # and the stylus-move and repaint benchmarks of the same page.
 #
@@ -21,7 +22,7 @@ MAKE=$BUILD/bench/make_bench_drawing
 for tool in qpdf mutool /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "large_drawing.sh: $tool is missing (tools/install-deps.sh)" >&2; exit 1; }
 done
-[ -x "$ZEL" ] && [ -x "$MAKE" ] || { echo "large_drawing.sh: build zel and make_bench_drawing first" >&2; exit 1; }
+[ -x "$ZEL" ] && [ -x "$MAKE" ] && [ -x "$BUILD/bench/save_memory" ] || { echo "large_drawing.sh: build zel, make_bench_drawing and save_memory first" >&2; exit 1; }
 
 DIR=$(mktemp -d)
 trap 'rm -rf "$DIR"' EXIT
@@ -64,6 +65,10 @@ echo "| work                   | zel                          | peer            
 row "open and save again" save qpdf_save
 row "open (--info)" info qpdf_check
 row "render 10,000 at 1024" render mutool
+
+# What the save adds to the open document's resident memory (in-process).
+set -- $("$BUILD/bench/save_memory" "$DIR/big.pdf" "$DIR/copy.pdf")
+echo "Save of the open 100,000-shape drawing: resident $(($1 / 1024)) MB open, peak $(($2 / 1024)) MB while saving, +$3 %"
 
 # In-process benchmarks of the same page: one stylus move dragging all
 # 10,000 shapes, and the repaint after a drag with smoothing on and off.

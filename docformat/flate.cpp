@@ -182,39 +182,81 @@ bool Deflate(std::string_view in, FlateMode mode, std::string* out, int headerFl
   return true;
 }
 
-InflateResult Inflate(std::string_view in, uint64_t cap, std::string* out) {
-  out->clear();
+namespace {
+
+// Inflates with libdeflate into a buffer room(size) gives, trying a guess of
+// the size and doubling it. The buffer is never larger than cap plus one
+// byte (the byte that tells a stream of exactly cap bytes from a larger
+// one); it is the result itself, so no second copy of a large page exists.
+// kTooLarge with *produced == SIZE_MAX: only streaming can tell.
+template <class Room>
+InflateResult InflateWhole(std::string_view in, uint64_t cap, Room room, size_t* produced) {
   struct Decompressor {
     libdeflate_decompressor* d = libdeflate_alloc_decompressor();
     ~Decompressor() { libdeflate_free_decompressor(d); }
   };
   thread_local Decompressor decompressor;
   if (!decompressor.d) return InflateResult::kCorrupt;
-  // The output size is not known in advance: start from a guess and double.
-  // The buffer is never larger than cap plus one byte (the byte that tells a
-  // stream of exactly cap bytes from a larger one). It is the result itself,
-  // so no second copy of a large page exists at any time.
   const uint64_t limit = cap + 1;
   uint64_t size = std::min<uint64_t>(limit, uint64_t(in.size()) * 5 + 64 * 1024);
   for (;;) {
     if (size > SIZE_MAX / 2) return InflateResult::kTooLarge;
-    out->resize(size_t(size));
-    size_t inUsed = 0, produced = 0;
-    const libdeflate_result r = libdeflate_zlib_decompress_ex(decompressor.d, in.data(), in.size(), out->data(),
-                                                              size_t(size), &inUsed, &produced);
-    if (r == LIBDEFLATE_SUCCESS) {
-      if (produced > cap) {
-        out->clear();
-        return InflateResult::kTooLarge;
-      }
-      out->resize(produced);
-      return InflateResult::kOk;
-    }
-    out->clear();
+    char* buffer = room(size_t(size));
+    if (!buffer) return InflateResult::kTooLarge;
+    size_t inUsed = 0;
+    const libdeflate_result r = libdeflate_zlib_decompress_ex(decompressor.d, in.data(), in.size(), buffer,
+                                                              size_t(size), &inUsed, produced);
+    if (r == LIBDEFLATE_SUCCESS) return *produced > cap ? InflateResult::kTooLarge : InflateResult::kOk;
     if (r != LIBDEFLATE_INSUFFICIENT_SPACE) return InflateResult::kCorrupt;
-    if (size >= limit) return InflateStreaming(in, cap, out);
+    if (size >= limit) {
+      *produced = SIZE_MAX;
+      return InflateResult::kTooLarge;
+    }
     size = std::min(limit, size * 2);
   }
+}
+
+}  // namespace
+
+InflateResult Inflate(std::string_view in, uint64_t cap, PackedBytes* out) {
+  // Not cleared first: room beyond what the data fill is never touched.
+  auto room = [out](size_t size) {
+    out->data.reset(new (std::nothrow) char[size]);
+    return out->data.get();
+  };
+  size_t produced = 0;
+  InflateResult r = InflateWhole(in, cap, room, &produced);
+  if (r == InflateResult::kTooLarge && produced == SIZE_MAX) {
+    std::string text;
+    r = InflateStreaming(in, cap, &text);
+    if (r == InflateResult::kOk) {
+      out->data = std::make_unique<char[]>(text.size());
+      std::copy(text.begin(), text.end(), out->data.get());
+      produced = text.size();
+    }
+  }
+  if (r != InflateResult::kOk) {
+    out->data.reset();
+    produced = 0;
+  }
+  out->size = produced;
+  return r;
+}
+
+InflateResult Inflate(std::string_view in, uint64_t cap, std::string* out) {
+  auto room = [out](size_t size) {
+    out->resize(size);
+    return out->data();
+  };
+  size_t produced = 0;
+  InflateResult r = InflateWhole(in, cap, room, &produced);
+  if (r == InflateResult::kTooLarge && produced == SIZE_MAX) return InflateStreaming(in, cap, out);
+  if (r == InflateResult::kOk) {
+    out->resize(produced);
+  } else {
+    out->clear();
+  }
+  return r;
 }
 
 }  // namespace zel

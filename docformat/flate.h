@@ -87,6 +87,7 @@ enum class InflateResult {
 
 // Inflates zlib data into out, never growing out beyond cap bytes. Bytes
 // after the end of the compressed stream are ignored.
+InflateResult Inflate(std::string_view in, uint64_t cap, PackedBytes* out);
 InflateResult Inflate(std::string_view in, uint64_t cap, std::string* out);
 
 }  // namespace zel

@@ -52,10 +52,52 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 
 bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
+namespace {
+
+// The numbers documents are made of, "-123.456789": at most 15 digits and
+// no exponent. Their digits as an integer and the power of ten are both
+// exact doubles, so one division rounds as correctly as from_chars does.
+// Anything else is left to from_chars.
+bool ParsePlainDecimal(std::string_view c, double* v, size_t* used) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  size_t i = 0;
+  const bool negative = !c.empty() && c[0] == '-';
+  if (negative) ++i;
+  uint64_t digits = 0;
+  int count = 0, decimals = 0;
+  bool point = false;
+  for (; i < c.size(); ++i) {
+    const char ch = c[i];
+    if (ch >= '0' && ch <= '9') {
+      if (++count > 15) return false;
+      digits = digits * 10 + uint64_t(ch - '0');
+      if (point) ++decimals;
+    } else if (ch == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (count == 0) return false;
+  if (i < c.size() && (c[i] == 'e' || c[i] == 'E' || c[i] == '.')) return false;
+  const double value = double(digits) / kPowers[decimals];
+  *v = negative ? -value : value;
+  *used = i;
+  return true;
+}
+
+}  // namespace
+
 bool ParseNumber(std::string_view* cursor, double* v) {
   SkipBlanks(cursor);
   std::string_view c = *cursor;
   if (!c.empty() && c.front() == '+') c.remove_prefix(1);
+  size_t used = 0;
+  if (ParsePlainDecimal(c, v, &used)) {
+    cursor->remove_prefix(size_t(c.data() - cursor->data()) + used);
+    return true;
+  }
   const auto r = std::from_chars(c.data(), c.data() + c.size(), *v);
   // Infinities and NaN are no coordinates.
   if (r.ec != std::errc() || !std::isfinite(*v)) return false;

@@ -166,11 +166,11 @@ bool DocumentReader::ReadContent(int page) {
   if (info.length == 0) return true;
   if (info.length < 0 || uint64_t(info.length) > bytes_.size() - info.dataStart)
     return Damaged(u"a page's content runs past the end of the file.");
-  std::string text;
+  PackedBytes text;
   const InflateResult r =
       Inflate(bytes_.substr(info.dataStart, size_t(info.length)), InflateCap(info.length), &text);
   if (r != InflateResult::kOk) return Damaged(u"a page's content cannot be decompressed.");
-  ReadContentLines(text, page);
+  ReadContentLines(text.view(), page);
   return true;
 }
 

@@ -32,7 +32,7 @@ constexpr unsigned kMaxContentWorkers = 4;
 // ContentSizeGuess counts them, about twice the real size): pieces are made
 // on several threads, and no more than one piece of text per thread is held
 // at a time.
-constexpr size_t kPieceGuess = size_t(2) << 20;
+constexpr size_t kPieceGuess = size_t(1) << 20;
 
 // Text is laid out with shared font objects: one text shape at a time.
 std::mutex& TextLayoutLock() {
@@ -280,7 +280,7 @@ void DocumentWriter::ContentObjects() {
   };
   // A few pieces per thread may wait to be written: about a megabyte each.
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxContentWorkers);
-  RunOrderedJobs(jobs.size(), threads, 4 * size_t(threads), make, take);
+  RunOrderedJobs(jobs.size(), threads, 2 * size_t(threads), make, take);
 }
 
 void DocumentWriter::ContentObject(int page, const std::vector<DeflatePiece>* pieces) {
