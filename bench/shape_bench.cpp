@@ -1,5 +1,6 @@
 // Hit testing one point against a page of 10,000 shapes, the way a tap is
-// resolved: every shape from the top of the z-order down is asked.
+// resolved: every shape from the top of the z-order down is asked; and the
+// bounds of such a page.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -44,5 +45,24 @@ void BM_HitTestTenThousandShapes(benchmark::State& state) {
   state.counters["shapes"] = 10000;
 }
 BENCHMARK(BM_HitTestTenThousandShapes)->Unit(benchmark::kMicrosecond);
+
+// Bounds of 10,000 shapes, as reading a document computes them: ellipses and
+// rectangles (handles inside their anchors' box) and, with range(0) = 1,
+// arches whose handles reach past it and must be flattened.
+void BM_BoundsTenThousandShapes(benchmark::State& state) {
+  auto shapes = MakePage(10000);
+  if (state.range(0)) {
+    for (size_t i = 0; i < shapes.size(); i += 2) {
+      auto& nodes = shapes[i]->path()->subPaths[0];
+      nodes[0].out.y -= 200.0f;
+      nodes[1].in.y -= 200.0f;
+    }
+  }
+  for (auto _ : state) {
+    for (auto& s : shapes) s->UpdateBounds();
+  }
+  benchmark::DoNotOptimize(shapes.front()->bounds);
+}
+BENCHMARK(BM_BoundsTenThousandShapes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
