@@ -32,6 +32,7 @@
 #include "render/shape_renderer.h"
 #include "render/smooth.h"
 #include "render/smooth_renderer.h"
+#include "render/surface.h"
 #include "bench_mix.h"
 
 #ifdef ZEL_HAVE_CAIRO
@@ -132,6 +133,43 @@ void BM_CoverageSmallConvexShapes(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CoverageSmallConvexShapes)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// One-pixel solid lines in not-XOR, as the selection tool's drag preview
+// draws them, on a 1024 x 768 picture: 10,000 small closed outlines (16-gons
+// 2 to 20 pixels across, repeated pixels left out) wholly inside (argument
+// 0), or 1,000 long lines reaching past the edges, clipped (1).
+void BM_ThinLines(benchmark::State& state) {
+  using namespace zel;
+  const bool clipped = state.range(0) != 0;
+  std::mt19937 rng(11);
+  std::vector<std::vector<IntPoint>> lines;
+  if (!clipped) {
+    std::uniform_real_distribution<double> centre(20.0, 1000.0), radius(1.0, 10.0);
+    for (int i = 0; i < 10000; ++i) {
+      const double cx = centre(rng), cy = centre(rng) * 0.7, rx = radius(rng), ry = radius(rng);
+      std::vector<IntPoint> p;
+      for (int k = 0; k <= 16; ++k) {
+        const double a = k * 6.283185307179586 / 16;
+        const IntPoint q{int(std::lround(cx + rx * std::cos(a))), int(std::lround(cy + ry * std::sin(a)))};
+        if (p.empty() || !(q == p.back())) p.push_back(q);
+      }
+      lines.push_back(p);
+    }
+  } else {
+    std::uniform_int_distribution<int> x(-3000, 4000), y(-3000, 3800);
+    for (int i = 0; i < 1000; ++i) lines.push_back({{x(rng), y(rng)}, {x(rng), y(rng)}});
+  }
+  auto dib = CreateSection24(kWidth, kHeight);
+  Surface dc(dib.get());
+  dc.FillRect({0, 0, kWidth, kHeight}, 0xFFFFFF);
+  dc.SetROP2(R2_NOTXORPEN);
+  for (auto _ : state) {
+    for (const std::vector<IntPoint>& p : lines) dc.Polyline(p.data(), p.size());
+    benchmark::DoNotOptimize(dib->bits.data());
+  }
+  state.counters["lines"] = double(lines.size());
+}
+BENCHMARK(BM_ThinLines)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The smoothing the export used before: sharp drawing, then the 3 x 3 filter.
 void BM_RenderPageThenSmoothingFilter(benchmark::State& state) {

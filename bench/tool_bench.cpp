@@ -113,6 +113,25 @@ void BM_DragSelection(benchmark::State& state) {
 }
 BENCHMARK(BM_DragSelection)->Arg(1)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// The first move of a drag of `range(0)` shapes: the press, and the preview
+// that makes the selection's outlines for the moves after it.
+void BM_DragSelectionFirstMove(benchmark::State& state) {
+  Scene scene;
+  const int count = int(state.range(0));
+  Selection& selection = scene.view->editSelection();
+  for (int i = 0; i < count; ++i) selection.push_back(i);
+  scene.view->ResyncSelection();
+  const IntPoint press = scene.PixelOf(*scene.doc.drawing().GetShape(count - 1));
+  for (auto _ : state) {
+    scene.view->OnStylusDown(0, press);
+    scene.view->OnStylusMove(0, IntPoint{press.x + 1, press.y});
+    state.PauseTiming();
+    scene.view->OnStylusUp(0, press);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DragSelectionFirstMove)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 // Dragging a rubber band from an empty spot of the page.
 void BM_DragBand(benchmark::State& state) {
   Scene scene;

@@ -31,12 +31,14 @@ inline void StepRange(int64_t base, int sign, int64_t low, int64_t high, int64_t
 // Calls plot(x, y, step) for the pixels of the line from a to b, the end
 // point b excluded, that lie inside clip (right and bottom exclusive). step
 // counts pixels from a along the line's longer axis, so a dash pattern keeps
-// its phase wherever the clip starts.
+// its phase wherever the clip starts. The end points are 64-bit so that
+// points moved by an offset can be traced without wrapping; they must lie
+// within 2^40 of the origin.
 template <class Plot>
-void TraceLine(IntPoint a, IntPoint b, const IntRect& clip, Plot&& plot) {
+void TraceLine(int64_t ax, int64_t ay, int64_t bx, int64_t by, const IntRect& clip, Plot&& plot) {
   using line_detail::CeilDiv;
   using line_detail::FloorDiv;
-  int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
+  int64_t dx = bx - ax, dy = by - ay;
   int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
   if (adx == 0 && ady == 0) return;
   if (clip.left >= clip.right || clip.top >= clip.bottom) return;
@@ -46,12 +48,12 @@ void TraceLine(IntPoint a, IntPoint b, const IntRect& clip, Plot&& plot) {
   int64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
   int majSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
   int minSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
-  int64_t majBase = xMajor ? a.x : a.y, minBase = xMajor ? a.y : a.x;
+  int64_t majBase = xMajor ? ax : ay, minBase = xMajor ? ay : ax;
   int64_t majLow = xMajor ? clip.left : clip.top, majHigh = (xMajor ? clip.right : clip.bottom) - 1;
   int64_t minLow = xMajor ? clip.top : clip.left, minHigh = (xMajor ? clip.bottom : clip.right) - 1;
 
-  auto inside = [&](IntPoint p) { return p.x >= clip.left && p.x < clip.right && p.y >= clip.top && p.y < clip.bottom; };
-  if (inside(a) && inside(b)) {
+  auto inside = [&](int64_t x, int64_t y) { return x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom; };
+  if (inside(ax, ay) && inside(bx, by)) {
     // The common short segment wholly inside: no clipping arithmetic.
     int64_t rem = major, k = 0;
     for (int64_t i = 0; i < major; ++i) {
@@ -108,6 +110,11 @@ void TraceLine(IntPoint a, IntPoint b, const IntRect& clip, Plot&& plot) {
       ++k;
     }
   }
+}
+
+template <class Plot>
+void TraceLine(IntPoint a, IntPoint b, const IntRect& clip, Plot&& plot) {
+  TraceLine(a.x, a.y, b.x, b.y, clip, static_cast<Plot&&>(plot));
 }
 
 }  // namespace zel

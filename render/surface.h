@@ -135,6 +135,9 @@ class Surface {
   void LineTo(int x, int y);
   // Open polyline; the last point's pixel is not drawn.
   void Polyline(const IntPoint* points, size_t count);
+  // The same with every point moved by offset (the sums do not wrap), so that
+  // outlines kept in pixels are drawn wherever a drag puts them without a copy.
+  void Polyline(const IntPoint* points, size_t count, IntPoint offset);
   // Filled with the brush under the fill mode, then outlined with the pen.
   void Polygon(const IntPoint* points, size_t count);
   // The right and bottom edges are excluded, as for every rectangle here.
@@ -179,6 +182,12 @@ class Surface {
   bool drawable() const { return width_ > 0; }
   uint8_t* PixelAddress(int x, int y) const { return origin_ + pitch_ * y + 3 * ptrdiff_t(x); }
   void StrokeCosmetic(const IntPoint* points, size_t count, bool closed);
+  // A solid one-pixel pen: exactly the pixels StrokeCosmetic's TraceLine
+  // walk visits, written through a pointer stepped along the line, the clip
+  // tested once for a polyline wholly inside it.
+  void StrokeThin(const IntPoint* points, size_t count, bool closed, IntPoint offset);
+  // The pen's mode and colour as masks, made again only when they change.
+  const PenOp& CurrentPenOp();
   void StrokeOutline(const IntPoint* points, size_t count, bool closed);
   void FillArea(FillRule rule, ColorRef color);
   bool Blit(int x, int y, int w, int h, const DibImage& src, int sx, int sy, int sw, int sh,
@@ -204,6 +213,10 @@ class Surface {
   int fillMode_ = ALTERNATE;
   IntPoint position_;
   int64_t styleStep_ = 0;  // dash phase carried along a polyline
+  PenOp penOp_;
+  bool penOpValid_ = false;  // penOp_ was made for penOpRop_ and penOpColor_
+  int penOpRop_ = 0;
+  ColorRef penOpColor_ = 0;
 
   ScanConverter scan_;
   WideStroker stroker_;

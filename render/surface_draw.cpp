@@ -1,7 +1,9 @@
 // Lines, polygons, rectangles and ellipses of the drawing surface.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "render/line_trace.h"
 #include "render/stroker.h"
@@ -44,11 +46,85 @@ bool PatternOn(const DashPattern& p, int64_t step) {
 
 }  // namespace
 
+const PenOp& Surface::CurrentPenOp() {
+  if (!penOpValid_ || penOpRop_ != rop2_ || penOpColor_ != pen_.color) {
+    penOp_ = MakePenOp(rop2_, pen_.color);
+    penOpRop_ = rop2_;
+    penOpColor_ = pen_.color;
+    penOpValid_ = true;
+  }
+  return penOp_;
+}
+
+void Surface::StrokeThin(const IntPoint* p, size_t n, bool closed, IntPoint offset) {
+  const PenOp& op = CurrentPenOp();
+  // The masks as values, so that no pixel store makes the compiler read them again.
+  const uint8_t and0 = op.andMask[0], and1 = op.andMask[1], and2 = op.andMask[2];
+  const uint8_t xor0 = op.xorMask[0], xor1 = op.xorMask[1], xor2 = op.xorMask[2];
+  const auto apply = [=](uint8_t* px) {
+    px[0] = uint8_t((px[0] & and0) ^ xor0);
+    px[1] = uint8_t((px[1] & and1) ^ xor1);
+    px[2] = uint8_t((px[2] & and2) ^ xor2);
+  };
+  const int64_t ox = offset.x, oy = offset.y;
+  const int64_t left = clip_.left, top = clip_.top, right = clip_.right, bottom = clip_.bottom;
+  // A segment's pixels lie in the box of its ends: a polyline whose box is
+  // inside the clip needs no test, one whose box misses it draws nothing.
+  int64_t x0 = p[0].x, x1 = x0, y0 = p[0].y, y1 = y0;
+  for (size_t i = 1; i < n; ++i) {
+    x0 = std::min<int64_t>(x0, p[i].x);
+    x1 = std::max<int64_t>(x1, p[i].x);
+    y0 = std::min<int64_t>(y0, p[i].y);
+    y1 = std::max<int64_t>(y1, p[i].y);
+  }
+  x0 += ox, x1 += ox, y0 += oy, y1 += oy;
+  const bool within = x0 >= left && x1 < right && y0 >= top && y1 < bottom;
+  const bool missed = x1 < left || x0 >= right || y1 < top || y0 >= bottom || left >= right || top >= bottom;
+  const auto inside = [&](int64_t x, int64_t y) { return x >= left && x < right && y >= top && y < bottom; };
+  const size_t segments = closed ? n : n - 1;
+  int64_t steps = 0;
+  for (size_t i = 0; i < segments; ++i) {
+    const IntPoint a = p[i], b = p[i + 1 == n ? 0 : i + 1];
+    const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
+    const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    const int64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    steps += major;
+    if (missed || major == 0) continue;
+    const int64_t ax = a.x + ox, ay = a.y + oy;
+    if (!within && !(inside(ax, ay) && inside(ax + dx, ay + dy))) {
+      TraceLine(ax, ay, ax + dx, ay + dy, clip_, [&](int x, int y, int64_t) { apply(PixelAddress(x, y)); });
+      continue;
+    }
+    // Both ends inside: TraceLine's walk (the minor axis advances once the
+    // error passes half a pixel) on a pointer. It ends on b's pixel at most.
+    uint8_t* px = PixelAddress(int(ax), int(ay));
+    const ptrdiff_t stepX = dx < 0 ? -3 : 3, stepY = dy < 0 ? -pitch_ : pitch_;
+    const ptrdiff_t majStep = xMajor ? stepX : stepY, minStep = xMajor ? stepY : stepX;
+    const int64_t up = 2 * minor, wrap = 2 * major;
+    int64_t rem = -major;  // TraceLine's remainder less 2 major: the minor step comes at 0
+    for (int64_t k = 0; k < major; ++k) {
+      apply(px);
+      px += majStep;
+      rem += up;
+      if (rem >= 0) {
+        rem -= wrap;
+        px += minStep;
+      }
+    }
+  }
+  styleStep_ += steps;
+}
+
 void Surface::StrokeCosmetic(const IntPoint* p, size_t n, bool closed) {
   if (!drawable() || n == 0) return;
-  const PenOp on = MakePenOp(rop2_, pen_.color);
   const DashPattern pattern = PatternOf(pen_.style);
-  const bool gaps = pattern.length > 0 && bkMode_ == OPAQUE;
+  if (pattern.length == 0) {
+    StrokeThin(p, n, closed, IntPoint{});
+    return;
+  }
+  const PenOp on = MakePenOp(rop2_, pen_.color);
+  const bool gaps = bkMode_ == OPAQUE;
   const PenOp off = MakePenOp(rop2_, bkColor_);
   size_t segments = closed ? n : n - 1;
   for (size_t i = 0; i < segments; ++i) {
@@ -56,15 +132,14 @@ void Surface::StrokeCosmetic(const IntPoint* p, size_t n, bool closed) {
     int64_t base = styleStep_;
     TraceLine(a, b, clip_, [&](int x, int y, int64_t step) {
       uint8_t* px = PixelAddress(x, y);
-      if (pattern.length == 0 || PatternOn(pattern, base + step)) {
+      if (PatternOn(pattern, base + step)) {
         on.Apply(px);
       } else if (gaps) {
         off.Apply(px);
       }
     });
     int64_t dx = std::abs(int64_t(b.x) - a.x), dy = std::abs(int64_t(b.y) - a.y);
-    styleStep_ += std::max(dx, dy);
-    if (pattern.length) styleStep_ %= pattern.length;
+    styleStep_ = (styleStep_ + std::max(dx, dy)) % pattern.length;
   }
 }
 
@@ -100,6 +175,22 @@ void Surface::Polyline(const IntPoint* points, size_t count) {
   if (count < 2) return;
   styleStep_ = 0;
   StrokeOutline(points, count, false);
+}
+
+void Surface::Polyline(const IntPoint* points, size_t count, IntPoint offset) {
+  if (count < 2) return;
+  styleStep_ = 0;
+  if (pen_.style == PS_NULL || !drawable()) return;
+  if (pen_.width <= 1 && PatternOf(pen_.style).length == 0) {
+    StrokeThin(points, count, false, offset);
+    return;
+  }
+  // Dashed and wide pens take the points moved, each sum held to the int range.
+  std::vector<IntPoint> moved(count);
+  const auto clamped = [](int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  for (size_t i = 0; i < count; ++i)
+    moved[i] = {clamped(int64_t(points[i].x) + offset.x), clamped(int64_t(points[i].y) + offset.y)};
+  StrokeOutline(moved.data(), count, false);
 }
 
 void Surface::Polygon(const IntPoint* points, size_t count) {

@@ -3,6 +3,8 @@
 // drag puts it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "model/shape.h"
@@ -22,5 +24,34 @@ void DrawSelectionMarks(Surface& dc, const IntRect& pixelFrame, const HandleRule
 // else they are flattened here.
 void DrawShapeOutline(Surface& dc, const Viewport& vp, const Shape& shape, const Transform& t,
                       std::vector<IntPoint>& scratch, const std::vector<PolyPoints>* flat = nullptr);
+
+// A move's preview: the outlines of the selection in pixels where the press
+// found them, as DrawShapeOutline draws them under the identity, made once at
+// the first preview of a move and then drawn at every move shifted by the
+// move's whole pixels, so no point is flattened, transformed or rounded
+// again. A few megabytes for 10,000 shapes; cleared when the press ends.
+class MoveOutlines {
+ public:
+  // Adds the shape's polylines; false, adding nothing, for an artistic text
+  // (drawn as itself by DrawShapeOutline).
+  bool Add(const Viewport& vp, const Shape& shape, std::vector<IntPoint>& scratch);
+  // After the last Add: gives back the room the arrays grew beyond.
+  void Seal();
+  void Clear();
+  size_t polylineCount() const { return runs_.size(); }
+  size_t bytes() const;
+  // Polylines [from, to) moved by offset in dc's pen and mode; those lying
+  // wholly outside dc's clip are passed over.
+  void Draw(Surface& dc, IntPoint offset, size_t from = 0, size_t to = SIZE_MAX) const;
+
+ private:
+  struct Run {
+    uint32_t first;  // into points_
+    uint32_t count;
+    IntRect box;     // the points' bounds, right and bottom included
+  };
+  std::vector<IntPoint> points_;
+  std::vector<Run> runs_;
+};
 
 }  // namespace zel

@@ -243,7 +243,7 @@ void SelectTool::StylusDown(const StylusEvent& e) {
     if (dragMode_ == kMove && e.ctrl) dragMode_ = kCopyMove;
     DrawMarks();
   }
-  previewOutlinesReady_ = false;
+  DropPreviewOutlines();
   TakeSnapshot();
 }
 
@@ -312,28 +312,93 @@ void SelectTool::DrawPreview(Surface& dc) {
   const int oldMode = dc.SetROP2(R2_NOTXORPEN);
   const Pen oldPen = dc.SelectPen(kBlackPen);
   const int oldBk = dc.SetBkMode(TRANSPARENT);
-  const auto& selection = context_->selection();
+  previewStart_ = std::chrono::steady_clock::now();
+  if (dragMode_ == kMove || dragMode_ == kCopyMove) {
+    DrawMovePreview(dc, *d);
+  } else {
+    DrawTransformedPreview(dc, *d);
+  }
+  dc.SetBkMode(oldBk);
+  dc.SelectPen(oldPen);
+  dc.SetROP2(oldMode);
+}
+
+bool SelectTool::PreviewOverBudget() const {
+  // On a slow device the preview gives up once newer input waits.
+  return pressed_ && std::chrono::steady_clock::now() - previewStart_ > kPreviewBudget &&
+         context_->NewerInputWaiting();
+}
+
+void SelectTool::DrawMovePreview(Surface& dc, const Drawing& d) {
+  const Viewport& vp = context_->viewport();
+  const Selection& selection = context_->selection();
+  const bool sameView = vp.getScale() == moveScale_ && vp.originX() == moveOriginX_ &&
+                        vp.originY() == moveOriginY_ && vp.anchorX() == moveAnchorX_ && vp.anchorY() == moveAnchorY_;
+  if (!moveOutlinesReady_ || moveSelectionSize_ != selection.size() || !sameView) {
+    moveOutlines_.Clear();
+    moveTexts_.clear();
+    for (int i : selection) {
+      const Shape* s = d.GetShape(i);
+      if (s && !moveOutlines_.Add(vp, *s, scratch_)) moveTexts_.push_back(i);
+    }
+    moveOutlines_.Seal();
+    moveOutlinesReady_ = true;
+    moveSelectionSize_ = selection.size();
+    moveScale_ = vp.getScale();
+    moveOriginX_ = vp.originX();
+    moveOriginY_ = vp.originY();
+    moveAnchorX_ = vp.anchorX();
+    moveAnchorY_ = vp.anchorY();
+  }
+  // A move translates by whole pixels (the stylus's own, or one axis of
+  // them with Shift) expressed in mm/10: back in pixels they round exactly.
+  const float* m = dragTransform_.Matrix();
+  const IntPoint offset{RoundToInt(double(m[12]) * vp.getScale()), RoundToInt(double(m[13]) * vp.getScale())};
+  constexpr size_t kChunk = 256;  // polylines between two looks at the clock
+  for (size_t from = 0; from < moveOutlines_.polylineCount(); from += kChunk) {
+    moveOutlines_.Draw(dc, offset, from, from + kChunk);
+    if (PreviewOverBudget()) return;
+  }
+  for (int i : moveTexts_) {
+    if (const Shape* s = d.GetShape(i)) DrawShapeOutline(dc, vp, *s, dragTransform_, scratch_);
+    if (PreviewOverBudget()) return;
+  }
+}
+
+void SelectTool::DrawTransformedPreview(Surface& dc, const Drawing& d) {
+  const Selection& selection = context_->selection();
   if (!previewOutlinesReady_ || previewOutlines_.size() != selection.size()) {
     previewOutlines_.resize(selection.size());
     for (size_t k = 0; k < selection.size(); ++k) {
-      const Shape* s = d->GetShape(selection[k]);
+      const Shape* s = d.GetShape(selection[k]);
       if (s && s->path()) s->path()->Flatten(previewOutlines_[k]);
       else previewOutlines_[k].clear();
     }
     previewOutlinesReady_ = true;
   }
-  previewStart_ = std::chrono::steady_clock::now();
   for (size_t k = 0; k < selection.size(); ++k) {
-    if (const Shape* s = d->GetShape(selection[k]))
+    if (const Shape* s = d.GetShape(selection[k]))
       DrawShapeOutline(dc, context_->viewport(), *s, dragTransform_, scratch_, &previewOutlines_[k]);
-    // On a slow device the preview gives up once newer input waits.
-    if (pressed_ && std::chrono::steady_clock::now() - previewStart_ > kPreviewBudget &&
-        context_->NewerInputWaiting())
-      break;
+    if (PreviewOverBudget()) break;
   }
-  dc.SetBkMode(oldBk);
-  dc.SelectPen(oldPen);
-  dc.SetROP2(oldMode);
+}
+
+size_t SelectTool::previewBytes() const {
+  size_t bytes = moveOutlines_.bytes() + moveTexts_.capacity() * sizeof(int) +
+                 previewOutlines_.capacity() * sizeof(previewOutlines_[0]);
+  for (const std::vector<PolyPoints>& contours : previewOutlines_) {
+    bytes += contours.capacity() * sizeof(PolyPoints);
+    for (const PolyPoints& c : contours) bytes += c.capacity() * sizeof(PointF);
+  }
+  return bytes;
+}
+
+void SelectTool::DropPreviewOutlines() {
+  std::vector<std::vector<PolyPoints>>().swap(previewOutlines_);
+  previewOutlinesReady_ = false;
+  moveOutlines_.Clear();
+  std::vector<int>().swap(moveTexts_);
+  moveOutlinesReady_ = false;
 }
 
 void SelectTool::DrawOverlay(Surface& dc) {
@@ -410,8 +475,7 @@ void SelectTool::StylusUp(const StylusEvent& e) {
   dragTransform_ = Transform();
   Refresh();
   snapshot_.reset();
-  previewOutlines_.clear();
-  previewOutlinesReady_ = false;
+  DropPreviewOutlines();
   if (properties) context_->PostCommand(cmd::kProperties);
 }
 
@@ -436,8 +500,7 @@ void SelectTool::CancelPress() {
   dragMode_ = kBand;
   dragTransform_ = Transform();
   snapshot_.reset();
-  previewOutlines_.clear();
-  previewOutlinesReady_ = false;
+  DropPreviewOutlines();
 }
 
 void SelectTool::Activate() {
@@ -454,8 +517,7 @@ void SelectTool::Deactivate() {
   rules_ = HandleRules{};
   dragMode_ = kBand;
   snapshot_.reset();
-  previewOutlines_.clear();
-  previewOutlinesReady_ = false;
+  DropPreviewOutlines();
 }
 
 }  // namespace zel

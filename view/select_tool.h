@@ -14,11 +14,13 @@
 
 #include "model/dib.h"
 #include "model/transform.h"
+#include "view/select_feedback.h"
 #include "view/select_geometry.h"
 #include "view/tool.h"
 
 namespace zel {
 
+class Drawing;
 class Shape;
 
 class SelectTool final : public Tool {
@@ -51,6 +53,8 @@ class SelectTool final : public Tool {
   // The frame in pixels with its nine handles, as the marks are drawn.
   IntRect PixelFrame() const;
   void Handles(IntPoint out[kHandleCount]) const;
+  // The bytes the drag preview keeps for the press (outlines made once).
+  size_t previewBytes() const;
 
  private:
   bool IsSelected(int index) const;
@@ -64,6 +68,11 @@ class SelectTool final : public Tool {
   DragMode Classify(IntPoint p, bool ctrl);
   Transform CurrentDragTransform() const;
   void DrawPreview(Surface& dc);
+  void DrawMovePreview(Surface& dc, const Drawing& d);
+  void DrawTransformedPreview(Surface& dc, const Drawing& d);
+  // True once the preview has run past its time and newer input waits.
+  bool PreviewOverBudget() const;
+  void DropPreviewOutlines();
   void TakeSnapshot();
   void ComposeDrag();
   void Commit();
@@ -81,10 +90,20 @@ class SelectTool final : public Tool {
   std::unique_ptr<DibImage> snapshot_;
   std::chrono::steady_clock::time_point previewStart_;
   std::vector<IntPoint> scratch_;
-  // The selected paths flattened, by selection position: made at the first
-  // preview of a press, so a move only transforms points.
+  // Scaling and rotating: the selected paths flattened, by selection
+  // position, made at the first preview of a press, so a move only
+  // transforms points.
   std::vector<std::vector<PolyPoints>> previewOutlines_;
   bool previewOutlinesReady_ = false;
+  // Moving: the selection's outlines in pixels, made at the first preview of
+  // a press for the viewport and selection of then, drawn shifted at every
+  // move; the artistic texts among the selection are drawn as themselves.
+  MoveOutlines moveOutlines_;
+  std::vector<int> moveTexts_;
+  bool moveOutlinesReady_ = false;
+  size_t moveSelectionSize_ = 0;
+  float moveScale_ = 0, moveOriginX_ = 0, moveOriginY_ = 0;
+  int moveAnchorX_ = 0, moveAnchorY_ = 0;
 };
 
 }  // namespace zel

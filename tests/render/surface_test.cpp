@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
+#include <vector>
+
+#include "render/line_trace.h"
 
 #include "golden.h"
 
@@ -216,6 +220,156 @@ TEST(Surface, DrawingAcrossEveryEdgeStaysInsideTheClip) {
       }
     }
   }
+}
+
+// What a solid one-pixel pen drew before it had its own walk: the pen mode
+// applied to each pixel TraceLine visits, through the pixel's address.
+void TracedLine(DibImage& dib, const IntRect& clip, int64_t ax, int64_t ay, int64_t bx, int64_t by,
+                const PenOp& op) {
+  TraceLine(ax, ay, bx, by, clip, [&](int x, int y, int64_t) {
+    ASSERT_TRUE(x >= 0 && x < dib.header.width && y >= 0 && y < std::abs(dib.header.height));
+    op.Apply(dib.bits.data() + dib.RowOffsetFromTop(y) + 3 * size_t(x));
+  });
+}
+
+struct LineCase {
+  const char* what;
+  IntPoint a, b;
+};
+
+// Lines on a 40 x 30 picture clipped to (5, 4)-(35, 26).
+const LineCase kLineCases[] = {
+    {"single pixel right", {10, 10}, {11, 10}},
+    {"single pixel left", {10, 10}, {9, 10}},
+    {"single pixel up", {10, 10}, {10, 9}},
+    {"single pixel diagonal", {10, 10}, {11, 11}},
+    {"no length", {12, 12}, {12, 12}},
+    {"horizontal", {6, 8}, {30, 8}},
+    {"horizontal reversed", {30, 9}, {6, 9}},
+    {"vertical", {20, 5}, {20, 25}},
+    {"vertical reversed", {21, 25}, {21, 5}},
+    {"diagonal", {6, 5}, {26, 25}},
+    {"anti-diagonal reversed", {30, 5}, {10, 25}},
+    {"shallow", {6, 10}, {33, 17}},
+    {"shallow reversed", {33, 18}, {6, 11}},
+    {"steep", {10, 5}, {17, 25}},
+    {"steep reversed", {17, 25}, {10, 5}},
+    {"steep leftwards up", {30, 24}, {22, 6}},
+    {"half-way ties", {7, 7}, {11, 9}},
+    {"half-way ties steep", {8, 7}, {10, 11}},
+    {"ends on the clip's right edge", {10, 12}, {35, 14}},
+    {"starts on the clip's last column", {34, 12}, {20, 20}},
+    {"clipped left", {-7, 3}, {15, 20}},
+    {"clipped right", {15, 6}, {60, 19}},
+    {"clipped top", {12, -9}, {16, 15}},
+    {"clipped bottom", {22, 10}, {25, 44}},
+    {"through the whole clip", {-3, -5}, {44, 33}},
+    {"steep through the whole clip", {30, 40}, {11, -12}},
+    {"wholly left of the clip", {0, 5}, {4, 25}},
+    {"wholly below the clip", {6, 26}, {34, 29}},
+    {"outside the picture", {-50, -50}, {-20, -40}},
+    {"far beyond every edge", {INT32_MIN, -7}, {INT32_MAX, 40}},
+    {"from the far corner", {INT32_MIN, INT32_MIN}, {20, 20}},
+    {"one pixel inside at a corner", {4, 3}, {6, 5}},
+};
+
+// The one-pixel pen's own walk draws exactly the pixels TraceLine gave the
+// general per-pixel path, in every pen mode, for every line of the table.
+TEST(Surface, SolidThinLinesDrawTheTracedPixels) {
+  const IntRect clip{5, 4, 35, 26};
+  for (int mode : {R2_NOTXORPEN, R2_XORPEN, R2_COPYPEN, R2_MASKPEN, R2_NOT}) {
+    for (const LineCase& c : kLineCases) {
+      DibImage drawn = NoiseBitmap(40, 30, 3), expected = drawn;
+      Surface dc(&drawn);
+      dc.SetClipRect(clip);
+      dc.SetROP2(mode);
+      dc.SelectPen({PS_SOLID, 1, 0x3C82E1});
+      dc.MoveTo(c.a.x, c.a.y);
+      dc.LineTo(c.b.x, c.b.y);
+      TracedLine(expected, clip, c.a.x, c.a.y, c.b.x, c.b.y, MakePenOp(mode, 0x3C82E1));
+      ASSERT_EQ(drawn.bits, expected.bits) << c.what << ", mode " << mode;
+    }
+  }
+  // A line that draws something draws; the clip is where the table says.
+  DibImage white = WhiteBitmap(40, 30);
+  Surface dc(&white);
+  dc.SetClipRect(clip);
+  dc.MoveTo(0, 5);
+  dc.LineTo(4, 25);
+  EXPECT_EQ(white.bits, WhiteBitmap(40, 30).bits);
+  dc.MoveTo(7, 7);
+  dc.LineTo(11, 9);
+  // Half a pixel off the row at x = 8 and 10: the next row is taken. The end
+  // (11, 9) is left out.
+  for (IntPoint q : {IntPoint{7, 7}, IntPoint{8, 8}, IntPoint{9, 8}, IntPoint{10, 9}}) EXPECT_EQ(dc.GetPixel(q.x, q.y), 0u);
+  for (IntPoint q : {IntPoint{8, 7}, IntPoint{10, 8}, IntPoint{11, 9}}) EXPECT_EQ(dc.GetPixel(q.x, q.y), 0xFFFFFFu);
+}
+
+// Polylines and polygon outlines, open and closed, wholly inside the clip
+// (tested once for the whole line) or partly outside (tested per segment),
+// crossing themselves so that not-XOR pixels are inverted twice, and moved by
+// an offset, against the same lines traced segment by segment.
+TEST(Surface, ThinPolylinesAndTheirOffsetDrawTheTracedPixels) {
+  std::mt19937 rng(17);
+  const IntRect clip{3, 2, 61, 45};
+  for (int trial = 0; trial < 300; ++trial) {
+    std::uniform_int_distribution<int> start(-10, 74), step(-6, 6), count(1, 12);
+    const bool inside = trial % 3 != 0;
+    std::vector<IntPoint> p{{inside ? 20 + trial % 20 : start(rng), inside ? 15 + trial % 10 : start(rng)}};
+    const int n = count(rng);
+    for (int i = 1; i < n; ++i) p.push_back({p.back().x + step(rng) * (trial % 5 == 0 ? 9 : 1), p.back().y + step(rng)});
+    const IntPoint offset = trial % 4 == 0 ? IntPoint{0, 0} : IntPoint{step(rng) * 3, step(rng) * 2};
+    const int mode = trial % 2 ? R2_NOTXORPEN : R2_COPYPEN;
+    const PenOp op = MakePenOp(mode, 0x102030);
+    const auto traced = [&](DibImage& dib, IntPoint off, bool closed) {
+      const size_t segments = closed ? p.size() : p.size() - 1;
+      for (size_t i = 0; i < segments && p.size() > 1; ++i) {
+        const IntPoint a = p[i], b = p[(i + 1) % p.size()];
+        TracedLine(dib, clip, int64_t(a.x) + off.x, int64_t(a.y) + off.y, int64_t(b.x) + off.x, int64_t(b.y) + off.y, op);
+      }
+    };
+    DibImage drawn = NoiseBitmap(64, 48, unsigned(trial)), expected = drawn;
+    Surface dc(&drawn);
+    dc.SetClipRect(clip);
+    dc.SetROP2(mode);
+    dc.SelectPen({PS_SOLID, 0, 0x102030});
+    dc.SelectBrush(kNullBrush);
+    dc.Polyline(p.data(), p.size(), offset);
+    if (p.size() > 1) traced(expected, offset, false);
+    ASSERT_EQ(drawn.bits, expected.bits) << "polyline moved, trial " << trial;
+    dc.Polyline(p.data(), p.size());
+    if (p.size() > 1) traced(expected, {0, 0}, false);
+    ASSERT_EQ(drawn.bits, expected.bits) << "polyline, trial " << trial;
+    dc.Polygon(p.data(), p.size());
+    if (p.size() > 1) traced(expected, {0, 0}, true);
+    ASSERT_EQ(drawn.bits, expected.bits) << "polygon, trial " << trial;
+  }
+}
+
+TEST(Surface, MovedPolylinesReachingPastTheIntRangeDoNotWrap) {
+  DibImage drawn = NoiseBitmap(30, 20, 9), expected = drawn;
+  Surface dc(&drawn);
+  dc.SetROP2(R2_NOTXORPEN);
+  // Points at the end of the int range brought into view, and sent beyond it.
+  const IntPoint near[] = {{INT32_MAX - 20, 3}, {INT32_MAX - 2, 15}, {INT32_MAX - 25, 18}};
+  dc.Polyline(near, 3, {-(INT32_MAX - 30), 0});
+  const PenOp op = MakePenOp(R2_NOTXORPEN, 0);
+  const IntRect all{0, 0, 30, 20};
+  TracedLine(expected, all, 10, 3, 28, 15, op);
+  TracedLine(expected, all, 28, 15, 5, 18, op);
+  EXPECT_EQ(drawn.bits, expected.bits);
+  const std::vector<uint8_t> before = drawn.bits;
+  dc.Polyline(near, 3, {INT32_MAX, INT32_MAX});
+  const IntPoint far[] = {{INT32_MIN, 5}, {INT32_MIN + 40, 9}};
+  dc.Polyline(far, 2, {INT32_MIN, 0});
+  EXPECT_EQ(drawn.bits, before);
+  // A dashed pen takes the moved points as well.
+  dc.SelectPen({PS_DOT, 0, 0});
+  const IntPoint dots[] = {{100, 5}, {120, 5}};
+  dc.Polyline(dots, 2, {-95, 0});
+  EXPECT_NE(drawn.bits, before);
+  dc.Polyline(dots, 2, {-95, 0});
+  EXPECT_EQ(drawn.bits, before);
 }
 
 TEST(Surface, OnlyDrawableBitmapsAreDrawnOn) {

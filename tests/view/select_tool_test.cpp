@@ -2,8 +2,12 @@
 // copying with Ctrl, scaling by corner and edge handles, rotating, each
 // change undone and redone as one step.
 #include <cmath>
+#include <random>
+#include <string>
 
 #include "model/edit_ops.h"
+#include "render/surface.h"
+#include "view/select_feedback.h"
 #include "view/select_tool.h"
 #include "view/tool_fixture.h"
 
@@ -261,6 +265,237 @@ TEST_F(SelectToolTest, LosingTheCaptureCancelsTheDrag) {
   ExpectBounds(a, -100, -60, -114, -94);
   EXPECT_EQ(view->editor().UndoCount(), 0u);
   EXPECT_EQ(tool().dragMode(), SelectTool::kBand);
+}
+
+// A move's preview is made once, in pixels, and drawn shifted at each move.
+// It is checked against the window of the press with every selected outline
+// drawn afresh by DrawShapeOutline (flattened, transformed and rounded) under
+// the move's translation: at scales of 1, 2 and 1/2, where a whole pixel is a
+// power of two of mm/10, the two agree to the pixel.
+class MovePreviewTest : public SelectToolTest {
+ protected:
+  void SetUp() override {
+    SelectToolTest::SetUp();
+    auto ellipse = MakeEllipse(RectF{At({150, 20}).x, At({203, 71}).x, At({150, 20}).y, At({203, 71}).y});
+    ellipse->setSelected(false);
+    drawing().Add(std::move(ellipse));
+    auto paragraph = std::make_unique<Shape>(KindText);
+    paragraph->text()->textType = kTextParagraph;
+    paragraph->text()->text = u"abc";
+    paragraph->text()->faceName = u"DejaVu Sans";
+    paragraph->text()->anchor = At({30, 150});
+    paragraph->text()->corner = At({90, 190});
+    paragraph->setSelected(false);
+    paragraph->UpdateBounds();
+    drawing().Add(std::move(paragraph));
+    auto picture = std::make_unique<Shape>(KindImage);
+    ASSERT_TRUE(picture->image()->dib.Create24(4, 4));
+    picture->image()->placement = RectF{At({160, 150}).x, At({221, 200}).x, At({160, 150}).y, At({221, 200}).y};
+    picture->setSelected(false);
+    picture->UpdateBounds();
+    drawing().Add(std::move(picture));
+    auto artistic = std::make_unique<Shape>(KindText);
+    artistic->text()->text = u"xyz";
+    artistic->text()->faceName = u"DejaVu Sans";
+    artistic->text()->anchor = At({150, 225});
+    artistic->setSelected(false);
+    artistic->UpdateBounds();
+    drawing().Add(std::move(artistic));
+    // A line of two nodes, and a contour of one point, which draws nothing.
+    const auto corner = [](IntPoint p) { return PathNode{At(p), At(p), At(p), 0}; };
+    auto line = std::make_unique<Shape>(KindPath);
+    line->path()->subPaths = {{corner({30, 60}), corner({90, 75})}, {corner({100, 60})}};
+    line->setSelected(false);
+    line->UpdateBounds();
+    drawing().Add(std::move(line));
+  }
+  void SelectAll() {
+    Selection& list = view->editSelection();
+    list.clear();
+    for (int i = 0; i < drawing().Count(); ++i) list.push_back(i);
+    view->ResyncSelection();
+    Repaint();
+  }
+  // The snapshot with the selection's outlines moved by d pixels, drawn afresh.
+  DibImage Fresh(const DibImage& snapshot, IntPoint d) {
+    DibImage out = snapshot;
+    Surface dc(&out);
+    dc.SetROP2(R2_NOTXORPEN);
+    dc.SetBkMode(TRANSPARENT);
+    const float scale = view->viewport().getScale();
+    Transform t;
+    t.Translate(-float(d.x) / scale, -float(d.y) / scale);
+    std::vector<IntPoint> scratch;
+    for (int i : view->selection()) DrawShapeOutline(dc, view->viewport(), shape(i), t, scratch);
+    return out;
+  }
+  // The window now, less its preview: the preview drawn once more over it.
+  DibImage Erased() {
+    DibImage copy = *view->windowPixels();
+    Surface dc(&copy);
+    tool().DrawOverlay(dc);
+    return copy;
+  }
+  // The moves of a drag from the press: small ones, some taking outlines out
+  // of the window in part, one taking them all out on the left, and four
+  // that bring rectangle a's frame (at scale 1) to the window's edges.
+  const std::vector<IntPoint> kMoves = {{1, 0},    {7, 3},  {-5, 12},  {60, -20}, {150, 90}, {-200, 0}, {13, 9},
+                                        {-3, -1}, {-60, 0}, {219, 0}, {0, -40}, {0, 247}};
+};
+
+TEST_F(MovePreviewTest, EveryMoveShowsTheOutlinesDrawnAfreshAndErasesToThePress) {
+  for (float scale : {1.0f, 2.0f, 0.5f}) {
+    view->viewport().setScale(scale);
+    SelectAll();
+    const std::vector<uint8_t> before = view->windowPixels()->bits;
+    const IntPoint press = view->viewport().toScreen(PointF{(shape(a).bounds.xmin + shape(a).bounds.xmax) / 2,
+                                                            (shape(a).bounds.ymin + shape(a).bounds.ymax) / 2});
+    view->OnStylusDown(0, press);
+    ASSERT_EQ(tool().dragMode(), SelectTool::kMove);
+    const DibImage snapshot = *view->windowPixels();
+    size_t shown = 0;
+    for (IntPoint d : kMoves) {
+      view->OnStylusMove(0, {press.x + d.x, press.y + d.y});
+      const std::string where = "scale " + std::to_string(scale) + " move " + std::to_string(d.x) + "," +
+                                std::to_string(d.y);
+      if (view->windowPixels()->bits != snapshot.bits) ++shown;
+      ASSERT_EQ(view->windowPixels()->bits, Fresh(snapshot, d).bits) << where;
+      ASSERT_EQ(Erased().bits, snapshot.bits) << where;
+    }
+    // Far moves take every outline out of a window zoomed out; at scale 1
+    // each move leaves some of them in it.
+    EXPECT_GE(shown, scale == 1.0f ? kMoves.size() : kMoves.size() / 2) << "scale " << scale;
+    EXPECT_GT(tool().previewBytes(), 0u);
+    view->OnStylusUp(0, press);
+    EXPECT_EQ(tool().previewBytes(), 0u);
+    EXPECT_EQ(view->editor().UndoCount(), 0u);
+    Repaint();
+    EXPECT_EQ(view->windowPixels()->bits, before) << "scale " << scale;
+  }
+}
+
+// The outlines made at the first move of a drag are the ones a new press
+// makes: several moves end where one straight move shows.
+TEST_F(MovePreviewTest, SeveralMovesEndWhereOneMoveFromAFreshPressShows) {
+  SelectAll();
+  const IntPoint press{40, 30};
+  view->OnStylusDown(0, press);
+  for (IntPoint d : kMoves) view->OnStylusMove(0, {press.x + d.x, press.y + d.y});
+  const std::vector<uint8_t> afterMoves = view->windowPixels()->bits;
+  view->OnStylusUp(0, press);
+  Repaint();
+  view->OnStylusDown(0, press);
+  view->OnStylusMove(0, {press.x + kMoves.back().x, press.y + kMoves.back().y});
+  EXPECT_EQ(view->windowPixels()->bits, afterMoves);
+  view->OnStylusUp(0, press);
+}
+
+TEST_F(MovePreviewTest, ShiftMovesThePreviewAlongTheLargerAxisOnly) {
+  SelectAll();
+  const IntPoint press{40, 30};
+  host.shift = true;
+  view->OnStylusDown(0, press);
+  const DibImage snapshot = *view->windowPixels();
+  view->OnStylusMove(0, {press.x + 30, press.y + 10});
+  EXPECT_EQ(view->windowPixels()->bits, Fresh(snapshot, {30, 0}).bits);
+  view->OnStylusMove(0, {press.x + 5, press.y - 22});
+  EXPECT_EQ(view->windowPixels()->bits, Fresh(snapshot, {0, -22}).bits);
+  view->OnStylusUp(0, {press.x + 5, press.y - 22});
+  host.shift = false;
+  ExpectBounds(a, -100, -60, -136, -116);
+}
+
+// The outlines are kept for the view of the press: a view zoomed in the
+// middle of a move has them made again.
+TEST_F(MovePreviewTest, AViewChangedDuringAMoveHasTheOutlinesMadeAgain) {
+  SelectAll();
+  const IntPoint press{40, 30};
+  view->OnStylusDown(0, press);
+  const DibImage snapshot = *view->windowPixels();
+  view->OnStylusMove(0, {press.x + 4, press.y + 2});
+  ASSERT_EQ(view->windowPixels()->bits, Fresh(snapshot, {4, 2}).bits);
+  view->viewport().setScale(2.0f);
+  view->OnStylusMove(0, {press.x + 9, press.y + 2});
+  EXPECT_EQ(view->windowPixels()->bits, Fresh(snapshot, {9, 2}).bits);
+  view->OnStylusUp(0, press);
+}
+
+// Independently of DrawShapeOutline: a rectangle's and a picture's previews
+// are their one-pixel frames, where the press showed them, moved by the
+// stylus's whole pixels, also at scales where a pixel is no whole number of
+// mm/10 (the move's translation then comes back to pixels only nearly).
+TEST_F(MovePreviewTest, ARectangleAndAPictureShowTheirFramesMovedByTheStylus) {
+  for (float scale : {1.0f, 0.37f, 1.7f, 0.3216f}) {
+    view->viewport().setScale(scale);
+    view->editSelection() = {a, 4};
+    view->ResyncSelection();
+    Repaint();
+    const Viewport& vp = view->viewport();
+    const auto pixels = [&](const RectF& r) {
+      const auto round = [](float v) { return int(std::floor(v + 0.5f)); };
+      return IntRect{round(vp.toScreenXf(r.xmin)), round(vp.toScreenYf(r.ymin)), round(vp.toScreenXf(r.xmax)),
+                     round(vp.toScreenYf(r.ymax))};
+    };
+    const IntRect rect = pixels(shape(a).bounds), picture = pixels(shape(4).bounds);
+    const IntPoint press{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    view->OnStylusDown(0, press);
+    ASSERT_EQ(tool().dragMode(), SelectTool::kMove) << scale;
+    const DibImage snapshot = *view->windowPixels();
+    for (IntPoint d : {IntPoint{17, -6}, IntPoint{-13, 11}, IntPoint{5, 29}, IntPoint{1, 1}, IntPoint{-7, -3}}) {
+      view->OnStylusMove(0, {press.x + d.x, press.y + d.y});
+      const DibImage& window = *view->windowPixels();
+      const auto onFrame = [](int x, int y, const IntRect& f) {
+        return x >= f.left && x <= f.right && y >= f.top && y <= f.bottom &&
+               (x == f.left || x == f.right || y == f.top || y == f.bottom);
+      };
+      for (int y = 0; y < 268; ++y) {
+        for (int x = 0; x < 240; ++x) {
+          const bool outline = onFrame(x - d.x, y - d.y, rect) || onFrame(x - d.x, y - d.y, picture);
+          const ColorRef was = testing::PixelAt(snapshot, x, y), now = testing::PixelAt(window, x, y);
+          ASSERT_EQ(now, outline ? (was ^ 0xFFFFFFu) : was)
+              << "scale " << scale << " move " << d.x << "," << d.y << " pixel " << x << "," << y;
+        }
+      }
+    }
+    view->OnStylusUp(0, press);
+    EXPECT_EQ(view->editor().UndoCount(), 0u);
+  }
+}
+
+// 10,000 shapes, as the stylus tools' benchmark drags them: the outlines
+// kept for the drag take a few megabytes at most and go with the release.
+TEST_F(SelectToolTest, AMoveOfTenThousandShapesKeepsAFewMegabytes) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> x(-525.0f, 250.0f), y(-740.0f, 700.0f), size(5.0f, 40.0f);
+  for (int i = 0; i < 10000; ++i) {
+    const float x0 = x(random), y0 = y(random);
+    const RectF box{x0, x0 + size(random), y0, y0 + size(random)};
+    auto s = (i % 2) ? MakeEllipse(box) : MakeRectangle(box);
+    s->setSelected(false);
+    drawing().Add(std::move(s));
+  }
+  host.client = {0, 0, 640, 480};
+  for (int fit = 0; fit < 2; ++fit) {  // the first paint after the resize fits again
+    view->FitPageCommand();
+    Repaint();
+  }
+  view->OnCommand(cmd::kToolSelect);  // fitting took the pan tool
+  Selection& list = view->editSelection();
+  list.clear();
+  for (int i = 0; i < drawing().Count(); ++i) list.push_back(i);
+  view->ResyncSelection();
+  const Shape& last = shape(drawing().Count() - 1);
+  const IntPoint press = view->viewport().toScreen(
+      PointF{(last.bounds.xmin + last.bounds.xmax) / 2, (last.bounds.ymin + last.bounds.ymax) / 2});
+  view->OnStylusDown(0, press);
+  ASSERT_EQ(tool().dragMode(), SelectTool::kMove);
+  view->OnStylusMove(0, {press.x + 3, press.y + 1});
+  view->OnStylusMove(0, {press.x + 5, press.y + 2});
+  EXPECT_GT(tool().previewBytes(), 0u);
+  EXPECT_LT(tool().previewBytes(), size_t(3) << 20);
+  RecordProperty("preview_bytes", std::to_string(tool().previewBytes()));
+  view->OnStylusUp(0, press);
+  EXPECT_EQ(tool().previewBytes(), 0u);
 }
 
 TEST_F(SelectToolTest, DoubleTapOnTheSelectionAsksForProperties) {
