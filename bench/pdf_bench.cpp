@@ -138,8 +138,9 @@ void BM_DeflatePage(benchmark::State& state) {
 void BM_DeflatePiece(benchmark::State& state) {
   const std::string_view piece = std::string_view(PageText()).substr(0, size_t(state.range(0)));
   DeflatePiece out;
+  DeflateRoom room;
   for (auto _ : state) {
-    if (!DeflatePieceOf(piece, false, &out)) state.SkipWithError("deflate failed");
+    if (!DeflatePieceOf(piece, false, &out, &room)) state.SkipWithError("deflate failed");
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(piece.size()));
 }

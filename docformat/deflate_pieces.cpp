@@ -1,5 +1,7 @@
 #include "docformat/deflate_pieces.h"
 
+#include <cstring>
+#include <memory>
 #include <new>
 
 #include <libdeflate.h>
@@ -51,35 +53,41 @@ bool FindLastBlock(std::string_view raw, uint64_t* lastStart, uint64_t* end) {
 
 }  // namespace
 
-bool DeflatePieceOf(std::string_view in, bool last, DeflatePiece* out) {
+bool DeflatePieceOf(std::string_view in, bool last, DeflatePiece* out, DeflateRoom* room) {
   struct Compressor {
     libdeflate_compressor* c = libdeflate_alloc_compressor(kDeflateLevel);
     ~Compressor() { libdeflate_free_compressor(c); }
   };
   thread_local Compressor compressor;
   if (!compressor.c || in.size() > uInt(-1)) return false;
-  // Room for the stored block a piece that is not the last ends in.
+  // With room for the stored block a piece that is not the last ends in.
   const size_t bound = libdeflate_deflate_compress_bound(compressor.c, in.size()) + 1 + sizeof kStoredEmpty;
-  out->raw.data.reset(new (std::nothrow) char[bound]);
-  if (!out->raw.data) return false;
-  size_t n = libdeflate_deflate_compress(compressor.c, in.data(), in.size(), out->raw.data.get(), bound);
+  if (room->size < bound) {
+    room->bytes.reset(new (std::nothrow) char[bound]);
+    room->size = room->bytes ? bound : 0;
+    if (!room->bytes) return false;
+  }
+  char* const packed = room->bytes.get();
+  size_t n = libdeflate_deflate_compress(compressor.c, in.data(), in.size(), packed, bound);
   if (n == 0) return false;
-  out->adler = uint32_t(adler32_z(1, reinterpret_cast<const Bytef*>(in.data()), in.size()));
+  auto* bytes = reinterpret_cast<uint8_t*>(packed);
+  if (!last) {
+    uint64_t lastStart = 0, end = 0;
+    if (!FindLastBlock(std::string_view(packed, n), &lastStart, &end) || (end + 7) / 8 != n) return false;
+    bytes[lastStart / 8] &= uint8_t(~(1u << (lastStart % 8)));
+    // Bits after the end are padding; the stored block's three header bits
+    // (all zero) go there when they fit, else into a byte of their own.
+    const unsigned used = unsigned(end % 8);
+    if (used != 0) bytes[n - 1] &= uint8_t((1u << used) - 1);
+    if (used == 0 || used > 5) bytes[n++] = 0;
+    for (uint8_t b : kStoredEmpty) bytes[n++] = b;
+  }
+  out->raw.data.reset(new (std::nothrow) char[n]);
+  if (!out->raw.data) return false;
+  std::memcpy(out->raw.data.get(), bytes, n);
+  out->raw.size = n;
+  out->adler = libdeflate_adler32(1, in.data(), in.size());
   out->length = in.size();
-  out->raw.size = n;
-  if (last) return true;
-
-  uint64_t lastStart = 0, end = 0;
-  if (!FindLastBlock(out->raw.view(), &lastStart, &end) || (end + 7) / 8 != n) return false;
-  auto* bytes = reinterpret_cast<uint8_t*>(out->raw.data.get());
-  bytes[lastStart / 8] &= uint8_t(~(1u << (lastStart % 8)));
-  // Bits after the end are padding; the stored block's three header bits
-  // (all zero) go there when they fit, else into a byte of their own.
-  const unsigned used = unsigned(end % 8);
-  if (used != 0) bytes[n - 1] &= uint8_t((1u << used) - 1);
-  if (used == 0 || used > 5) bytes[n++] = 0;
-  for (uint8_t b : kStoredEmpty) bytes[n++] = b;
-  out->raw.size = n;
   return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -24,8 +25,16 @@ struct DeflatePiece {
   size_t length = 0;    // bytes of input
 };
 
+// Room a piece is compressed into before it is copied into a buffer of its
+// own size. Kept by a caller from piece to piece, it spares the heap a
+// worst-case buffer per piece.
+struct DeflateRoom {
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0;
+};
+
 // Compresses one piece; last tells whether the stream ends with it.
-[[nodiscard]] bool DeflatePieceOf(std::string_view in, bool last, DeflatePiece* out);
+[[nodiscard]] bool DeflatePieceOf(std::string_view in, bool last, DeflatePiece* out, DeflateRoom* room);
 
 // Size of the zlib stream JoinDeflatePieces writes for these pieces.
 size_t JoinedDeflateSize(const std::vector<DeflatePiece>& pieces);

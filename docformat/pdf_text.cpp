@@ -5,9 +5,46 @@
 
 namespace zel {
 
+namespace {
+
+// v with the given decimals as to_chars writes it, when that can be told
+// from v * 10^decimals in doubles: the product is off the exact one by at
+// most half a unit in its last place, so unless it lies that close to a
+// half, rounding it rounds the exact value the same way. False otherwise
+// (ties, and numbers too large for the integer), for to_chars to decide.
+bool AppendFixedQuickly(std::string& s, double v, int decimals) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  if (decimals < 0 || decimals > 9) return false;
+  const double x = std::fabs(v) * kPowers[decimals];
+  if (!(x < 1e15)) return false;
+  const double whole = std::floor(x);
+  const double fraction = x - whole;
+  const double slack = x * 0x1p-50 + 0x1p-60;
+  if (std::fabs(fraction - 0.5) <= slack) return false;
+  uint64_t digits = uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
+  char buf[32];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  for (int k = 0; k < decimals; ++k) {
+    *--p = char('0' + digits % 10);
+    digits /= 10;
+  }
+  if (decimals > 0) *--p = '.';
+  do {
+    *--p = char('0' + digits % 10);
+    digits /= 10;
+  } while (digits != 0);
+  if (std::signbit(v)) *--p = '-';
+  s.append(p, end);
+  return true;
+}
+
+}  // namespace
+
 void AppendFixed(std::string& s, double v, int decimals) {
   // Infinite or NaN coordinates would write tokens no reader accepts.
   if (!std::isfinite(v)) v = 0.0;
+  if (AppendFixedQuickly(s, v, decimals)) return;
   char buf[400];
   const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
   if (r.ec == std::errc()) s.append(buf, r.ptr);

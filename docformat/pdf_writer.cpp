@@ -3,6 +3,7 @@
 #include "docformat/pdf_writer.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -256,13 +257,32 @@ void DocumentWriter::ContentObjects() {
     }
     jobs.back().last = true;
   }
-  auto make = [&](size_t k) {
-    Job& job = jobs[k];
+  // Buffers a piece is made in, lent to one thread at a time and kept from
+  // piece to piece, so the heap is not strewn with large blocks.
+  struct Scratch {
     std::string text;
-    AppendContent(text, job.page, job.range);
+    DeflateRoom room;
+  };
+  std::mutex poolLock;
+  std::vector<std::unique_ptr<Scratch>> pool;
+  auto make = [&](size_t k) {
+    std::unique_ptr<Scratch> scratch;
+    {
+      std::lock_guard<std::mutex> hold(poolLock);
+      if (!pool.empty()) {
+        scratch = std::move(pool.back());
+        pool.pop_back();
+      }
+    }
+    if (!scratch) scratch = std::make_unique<Scratch>();
+    Job& job = jobs[k];
+    scratch->text.clear();
+    AppendContent(scratch->text, job.page, job.range);
     // The reader stops at the zero byte after the text.
-    if (job.last) text += '\0';
-    job.ok = DeflatePieceOf(text, job.last, &job.piece);
+    if (job.last) scratch->text += '\0';
+    job.ok = DeflatePieceOf(scratch->text, job.last, &job.piece, &scratch->room);
+    std::lock_guard<std::mutex> hold(poolLock);
+    pool.push_back(std::move(scratch));
   };
   size_t first = 0;  // the first job of the page being finished
   std::vector<DeflatePiece> pieces;

@@ -36,11 +36,12 @@ std::string Noise(size_t n, uint32_t seed) {
 // Splits data at the cuts, compresses the pieces and joins them.
 std::string Joined(const std::string& data, const std::vector<size_t>& cuts) {
   std::vector<DeflatePiece> pieces(cuts.size() + 1);
+  DeflateRoom room;
   size_t from = 0;
   for (size_t k = 0; k <= cuts.size(); ++k) {
     const size_t to = k < cuts.size() ? cuts[k] : data.size();
     const bool last = k == cuts.size();
-    EXPECT_TRUE(DeflatePieceOf(std::string_view(data).substr(from, to - from), last, &pieces[k]));
+    EXPECT_TRUE(DeflatePieceOf(std::string_view(data).substr(from, to - from), last, &pieces[k], &room));
     // A joinable piece ends in the four bytes of an empty stored block.
     if (!last) {
       const std::string_view raw = pieces[k].raw.view();
