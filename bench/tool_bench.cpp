@@ -82,6 +82,13 @@ struct Scene {
   IntPoint PixelOf(const Shape& s) const {
     return view->viewport().toScreen(PointF{(s.bounds.xmin + s.bounds.xmax) / 2, (s.bounds.ymin + s.bounds.ymax) / 2});
   }
+  // Selects the first `count` shapes; the press point on the last of them.
+  IntPoint SelectFirst(int count) {
+    Selection& selection = view->editSelection();
+    for (int i = 0; i < count; ++i) selection.push_back(i);
+    view->ResyncSelection();
+    return PixelOf(*doc.drawing().GetShape(count - 1));
+  }
 
   QuietHost host;
   NoSettings settings;
@@ -102,11 +109,7 @@ void Moves(benchmark::State& state, CZelView& view, IntPoint from) {
 // Dragging a selection of `range(0)` shapes by one of them.
 void BM_DragSelection(benchmark::State& state) {
   Scene scene;
-  const int count = int(state.range(0));
-  Selection& selection = scene.view->editSelection();
-  for (int i = 0; i < count; ++i) selection.push_back(i);
-  scene.view->ResyncSelection();
-  const IntPoint press = scene.PixelOf(*scene.doc.drawing().GetShape(count - 1));
+  const IntPoint press = scene.SelectFirst(int(state.range(0)));
   scene.view->OnStylusDown(0, press);
   scene.view->OnStylusMove(0, IntPoint{press.x + 1, press.y});
   Moves(state, *scene.view, press);
@@ -117,11 +120,7 @@ BENCHMARK(BM_DragSelection)->Arg(1)->Arg(100)->Arg(10000)->Unit(benchmark::kMicr
 // that makes the selection's outlines for the moves after it.
 void BM_DragSelectionFirstMove(benchmark::State& state) {
   Scene scene;
-  const int count = int(state.range(0));
-  Selection& selection = scene.view->editSelection();
-  for (int i = 0; i < count; ++i) selection.push_back(i);
-  scene.view->ResyncSelection();
-  const IntPoint press = scene.PixelOf(*scene.doc.drawing().GetShape(count - 1));
+  const IntPoint press = scene.SelectFirst(int(state.range(0)));
   for (auto _ : state) {
     scene.view->OnStylusDown(0, press);
     scene.view->OnStylusMove(0, IntPoint{press.x + 1, press.y});
