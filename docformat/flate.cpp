@@ -12,7 +12,6 @@ namespace zel {
 
 namespace {
 
-constexpr size_t kChunk = 64 * 1024;
 // A stored deflate block holds at most this many bytes.
 constexpr size_t kStoredBlockMax = 65535;
 
