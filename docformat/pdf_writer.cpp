@@ -298,7 +298,8 @@ void DocumentWriter::ContentObjects() {
     if (ok_) ContentObject(jobs[k].page, compressed ? &pieces : nullptr);
     pieces.clear();
   };
-  // A few pieces per thread may wait to be written: about a megabyte each.
+  // Two pieces per thread may wait to be written, compressed: about a tenth
+  // of a megabyte each.
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxContentWorkers);
   RunOrderedJobs(jobs.size(), threads, 2 * size_t(threads), make, take);
 }
