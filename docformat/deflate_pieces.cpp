@@ -54,21 +54,17 @@ bool FindLastBlock(std::string_view raw, uint64_t* lastStart, uint64_t* end) {
 }  // namespace
 
 bool DeflatePieceOf(std::string_view in, bool last, DeflatePiece* out, DeflateRoom* room) {
-  struct Compressor {
-    libdeflate_compressor* c = libdeflate_alloc_compressor(kDeflateLevel);
-    ~Compressor() { libdeflate_free_compressor(c); }
-  };
-  thread_local Compressor compressor;
-  if (!compressor.c || in.size() > uInt(-1)) return false;
+  libdeflate_compressor* compressor = ThreadDeflateCompressor();
+  if (!compressor || in.size() > uInt(-1)) return false;
   // With room for the stored block a piece that is not the last ends in.
-  const size_t bound = libdeflate_deflate_compress_bound(compressor.c, in.size()) + 1 + sizeof kStoredEmpty;
+  const size_t bound = libdeflate_deflate_compress_bound(compressor, in.size()) + 1 + sizeof kStoredEmpty;
   if (room->size < bound) {
     room->bytes.reset(new (std::nothrow) char[bound]);
     room->size = room->bytes ? bound : 0;
     if (!room->bytes) return false;
   }
   char* const packed = room->bytes.get();
-  size_t n = libdeflate_deflate_compress(compressor.c, in.data(), in.size(), packed, bound);
+  size_t n = libdeflate_deflate_compress(compressor, in.data(), in.size(), packed, bound);
   if (n == 0) return false;
   auto* bytes = reinterpret_cast<uint8_t*>(packed);
   if (!last) {

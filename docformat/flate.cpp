@@ -10,24 +10,28 @@
 
 namespace zel {
 
-namespace {
-
-// A stored deflate block holds at most this many bytes.
-constexpr size_t kStoredBlockMax = 65535;
-
-// The whole buffer in the zlib format. The compressor's tables are reused
-// between calls of a thread: a document compresses one stream per page.
-bool CompressWhole(std::string_view in, PackedBytes* out) {
+libdeflate_compressor* ThreadDeflateCompressor() {
   struct Compressor {
     libdeflate_compressor* c = libdeflate_alloc_compressor(kDeflateLevel);
     ~Compressor() { libdeflate_free_compressor(c); }
   };
   thread_local Compressor compressor;
-  if (!compressor.c) return false;
-  const size_t bound = libdeflate_zlib_compress_bound(compressor.c, in.size());
+  return compressor.c;
+}
+
+namespace {
+
+// A stored deflate block holds at most this many bytes.
+constexpr size_t kStoredBlockMax = 65535;
+
+// The whole buffer in the zlib format.
+bool CompressWhole(std::string_view in, PackedBytes* out) {
+  libdeflate_compressor* compressor = ThreadDeflateCompressor();
+  if (!compressor) return false;
+  const size_t bound = libdeflate_zlib_compress_bound(compressor, in.size());
   out->data.reset(new (std::nothrow) char[bound]);
   if (!out->data) return false;
-  out->size = libdeflate_zlib_compress(compressor.c, in.data(), in.size(), out->data.get(), bound);
+  out->size = libdeflate_zlib_compress(compressor, in.data(), in.size(), out->data.get(), bound);
   return out->size > 0;
 }
 
@@ -152,24 +156,11 @@ bool FlateSink::Finish() {
   return !failed_;
 }
 
-bool Deflate(std::string_view in, FlateMode mode, PackedBytes* out, int headerFlags) {
-  if (mode == FlateMode::kCompress) {
-    if (!CompressWhole(in, out)) return false;
-    if (headerFlags >= 0) out->data[1] = char(headerFlags);
-    return true;
-  }
-  std::string stored;
-  if (!Deflate(in, mode, &stored, headerFlags)) return false;
-  out->data = std::make_unique<char[]>(stored.size());
-  out->size = stored.size();
-  std::copy(stored.begin(), stored.end(), out->data.get());
-  return true;
-}
-
 bool Deflate(std::string_view in, FlateMode mode, std::string* out, int headerFlags) {
   if (mode == FlateMode::kCompress) {
     PackedBytes packed;
-    if (!Deflate(in, mode, &packed, headerFlags)) return false;
+    if (!CompressWhole(in, &packed)) return false;
+    if (headerFlags >= 0) packed.data[1] = char(headerFlags);
     out->assign(packed.data.get(), packed.size);
     return true;
   }

@@ -15,6 +15,8 @@
 
 #include "docformat/byte_sink.h"
 
+struct libdeflate_compressor;
+
 namespace zel {
 
 // zlib's default level: the balance of size and time documents are saved
@@ -65,9 +67,14 @@ class FlateSink final : public ByteSink {
   uLong adler_ = 1;
 };
 
-// Compressed bytes in a buffer of which only the written part was ever
-// touched: the room compression must be given is far more than text
-// compresses to, and a zero-filled string would take all of it.
+// The calling thread's libdeflate compressor at kDeflateLevel, made on first
+// use and kept with the thread: its tables are reused from stream to stream.
+// Null when it cannot be made.
+libdeflate_compressor* ThreadDeflateCompressor();
+
+// Bytes in a buffer of which only the written part was ever touched: the
+// room compression and inflation must be given can be far more than the
+// data take, and a zero-filled string would take all of it.
 struct PackedBytes {
   std::unique_ptr<char[]> data;
   size_t size = 0;
@@ -76,7 +83,6 @@ struct PackedBytes {
 
 // Compresses a buffer in one go. headerFlags, when not negative, replaces
 // the zlib header's flag byte as FlateSink::SetHeaderFlags does.
-[[nodiscard]] bool Deflate(std::string_view in, FlateMode mode, PackedBytes* out, int headerFlags = -1);
 [[nodiscard]] bool Deflate(std::string_view in, FlateMode mode, std::string* out, int headerFlags = -1);
 
 enum class InflateResult {
