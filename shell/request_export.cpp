@@ -82,6 +82,9 @@ RequestExportResult RequestExport(Drawing& drawing, int page, const RequestRecor
     job.first = {result.emfPath, record.ftplocation + record.filename + ".emf"};
     job.second = {result.jpegPath, record.ftplocation + record.filename + ".jpg"};
     job.resultPath = resultPath;
+    job.requireTls = record.ftptls || FtpRequiresTls(record.ftpserver);
+    // Nobody is there to ask.
+    job.clearText = record.ftpcleartext ? ClearTextChoice::kAllow : ClearTextChoice::kRefuse;
   }
   return result;
 }

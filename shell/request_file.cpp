@@ -36,6 +36,13 @@ int32_t ScanInt(const std::string& value) {
   return std::sscanf(value.c_str(), "%d", &v) == 1 ? int32_t(v) : 0;
 }
 
+// "1", "yes" or "true", in any case.
+bool IsYes(const std::string& value) {
+  std::string v;
+  for (char c : value) v += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+  return v == "1" || v == "yes" || v == "true";
+}
+
 std::string WithIni(const std::string& path) {
   return path.find(".ini") == std::string::npos ? path + ".ini" : path;
 }
@@ -96,11 +103,14 @@ bool ReadFtpRequest(const std::string& path, RequestRecord& record) {
   record.username.clear();
   record.password.clear();
   record.ftplocation.clear();
+  record.ftptls = record.ftpcleartext = false;
   ForEachKey(path, [&](const std::string& key, std::string value) {
     if (key == "ftpserver") record.ftpserver = std::move(value);
     else if (key == "username") record.username = std::move(value);
     else if (key == "password") record.password = std::move(value);
     else if (key == "ftplocation") record.ftplocation = std::move(value);
+    else if (key == "ftptls") record.ftptls = IsYes(value);
+    else if (key == "ftpcleartext") record.ftpcleartext = IsYes(value);
   });
   record.hasFtpRequest = !record.ftpserver.empty();
   return record.hasFtpRequest;

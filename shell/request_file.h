@@ -23,6 +23,10 @@ struct RequestRecord {
   std::string username;
   std::string password;
   std::string ftplocation;
+  // "ftptls=1": TLS or nothing (as an "ftps://" server). "ftpcleartext=1":
+  // a server without TLS may get the password in clear text.
+  bool ftptls = false;
+  bool ftpcleartext = false;
 
   friend bool operator==(const RequestRecord&, const RequestRecord&) = default;
 };

@@ -1,10 +1,14 @@
 #include "shell/shell_settings.h"
 
+#include "platform/utf16.h"
 #include "view/setting_names.h"
 
 namespace zel {
 
 namespace {
+
+constexpr std::string_view kFtpSecure = "FtpSecure";
+constexpr std::string_view kFtpCaFile = "FtpCaFile";
 
 uint32_t ReadDword(const SettingsStore& store, std::string_view name, uint32_t fallback) {
   uint32_t v = fallback;
@@ -53,8 +57,11 @@ FtpAccount LoadFtpAccount(const SettingsStore& store) {
   a.username = ReadString(store, setting::kFtpUsername);
   a.password = ReadString(store, setting::kPassword);
   a.port = ReadDword(store, setting::kFtpPort, kDefaultFtpPort);
+  a.secure = ReadDword(store, kFtpSecure, 0) != 0;
   return a;
 }
+
+std::string LoadFtpCaFile(const SettingsStore& store) { return ToUtf8(ReadString(store, kFtpCaFile)); }
 
 void SaveFtpAccount(SettingsStore& store, const FtpAccount& a) {
   store.WriteSettingString(setting::kFtpServer, a.server);
@@ -62,6 +69,7 @@ void SaveFtpAccount(SettingsStore& store, const FtpAccount& a) {
   store.WriteSettingString(setting::kFtpUsername, a.username);
   store.WriteSettingString(setting::kPassword, a.password);
   store.WriteSettingDword(setting::kFtpPort, a.port);
+  store.WriteSettingDword(kFtpSecure, a.secure ? 1 : 0);
 }
 
 std::u16string LoadDefaultTemplate(const SettingsStore& store) { return ReadString(store, setting::kDefaultTemplate); }

@@ -38,9 +38,14 @@ struct FtpAccount {
   std::u16string username;
   std::u16string password;
   uint32_t port = kDefaultFtpPort;
+  // TLS or nothing ("Secure (TLS)" on the FTP page).
+  bool secure = false;
 };
 FtpAccount LoadFtpAccount(const SettingsStore& store);
 void SaveFtpAccount(SettingsStore& store, const FtpAccount& account);
+// A PEM file of certificates the FTP client trusts besides the system's;
+// empty when none is set. Only ever set by hand in the settings file.
+std::string LoadFtpCaFile(const SettingsStore& store);
 
 // Empty when absent.
 std::u16string LoadDefaultTemplate(const SettingsStore& store);
