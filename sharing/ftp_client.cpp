@@ -39,6 +39,12 @@ FtpClient::FtpClient() {
   data_.SetWaitHook([this] { return KeepWaiting(); });
 }
 
+FtpClient::~FtpClient() {
+  control_.SetWaitHook({});
+  data_.SetWaitHook({});
+  DropConnection();
+}
+
 void FtpClient::SetTimeout(std::chrono::milliseconds timeout) {
   timeout_ = timeout;
   control_.SetTimeout(timeout);

@@ -33,7 +33,8 @@ class FtpClient {
   static constexpr int kTlsNotOffered = 5011;
 
   FtpClient();
-  virtual ~FtpClient() = default;
+  // Ends TLS politely; the waits of that end no longer reach a subclass.
+  virtual ~FtpClient();
   FtpClient(const FtpClient&) = delete;
   FtpClient& operator=(const FtpClient&) = delete;
 

@@ -43,6 +43,16 @@ TEST(RequestFile, ReadsEveryKeyAndTheAwkwardLines) {
          EXPECT_EQ(r.password, "p w");
          EXPECT_EQ(r.ftplocation, "in/");
        }},
+      {"TLS keys", "filename=a\nftpserver=h\nFTP TLS = Yes\nftpcleartext=1",
+       [](const RequestRecord& r) {
+         EXPECT_TRUE(r.ftptls);
+         EXPECT_TRUE(r.ftpcleartext);
+       }},
+      {"TLS keys off", "filename=a\nftpserver=h\nftptls=0\nftpcleartext=no",
+       [](const RequestRecord& r) {
+         EXPECT_FALSE(r.ftptls);
+         EXPECT_FALSE(r.ftpcleartext);
+       }},
       {"numbers that do not scan", "filename=a\nsize=big\nemfsizex= 12px\nemfsizey=-5",
        [](const RequestRecord& r) {
          EXPECT_EQ(r.size, 0);
