@@ -36,6 +36,11 @@ void TcpConnection::Close() {
   fd_ = -1;
 }
 
+void TcpConnection::Abandon() {
+  tls_.reset();
+  Close();
+}
+
 bool TcpConnection::StartTls(TlsClientContext& context, const std::string& host, const TcpConnection* resume) {
   if (fd_ < 0) return Fail("not connected");
   auto tls = std::make_unique<TlsStream>();

@@ -40,6 +40,9 @@ class TcpConnection {
   long Receive(char* buffer, size_t size);
   // Ends TLS (when on) and closes the socket.
   void Close();
+  // Closes without ending TLS, so the peer can tell the stream was cut
+  // short rather than complete.
+  void Abandon();
   bool IsOpen() const { return fd_ >= 0; }
 
   // TLS on the open connection, the server verified as `host`; `resume`

@@ -27,12 +27,26 @@ TlsClientContext::TlsClientContext() {
   // Data connections resume the control connection's session, which
   // many servers require; the client keeps the sessions itself.
   SSL_CTX_set_session_cache_mode(ctx_, SSL_SESS_CACHE_CLIENT | SSL_SESS_CACHE_NO_INTERNAL_STORE);
+  SSL_CTX_set_app_data(ctx_, this);
+  SSL_CTX_sess_set_new_cb(ctx_, &TlsClientContext::KeepSession);
   if (SSL_CTX_set_default_verify_paths(ctx_) != 1) error_ = TakeTlsError("cannot read the system's certificates");
   ERR_clear_error();
 }
 
 TlsClientContext::~TlsClientContext() {
+  if (latest_) SSL_SESSION_free(latest_);
   if (ctx_) SSL_CTX_free(ctx_);
+}
+
+int TlsClientContext::KeepSession(SSL* ssl, SSL_SESSION* session) {
+  auto* self = static_cast<TlsClientContext*>(SSL_CTX_get_app_data(SSL_get_SSL_CTX(ssl)));
+  if (self->latest_) SSL_SESSION_free(self->latest_);
+  self->latest_ = session;
+  return 1;  // the reference is ours now
+}
+
+SSL_SESSION* TlsClientContext::ResumableSession() const {
+  return latest_ && SSL_SESSION_is_resumable(latest_) ? latest_ : nullptr;
 }
 
 bool TlsClientContext::TrustCaFile(const std::string& path) {

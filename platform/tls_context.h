@@ -6,7 +6,9 @@
 
 #include <string>
 
+struct ssl_st;
 struct ssl_ctx_st;
+struct ssl_session_st;
 
 namespace zel {
 
@@ -24,10 +26,18 @@ class TlsClientContext {
   [[nodiscard]] bool TrustCaFile(const std::string& path);
 
   ssl_ctx_st* native() const { return ctx_; }
+  // The newest session a server handed out on any connection of this
+  // context, while it can still be resumed; null otherwise. A TLS 1.3
+  // ticket is good for one resumption, so each data connection takes the
+  // one its predecessor received. A context serves one server.
+  ssl_session_st* ResumableSession() const;
   const std::string& error() const { return error_; }
 
  private:
+  static int KeepSession(struct ssl_st* ssl, ssl_session_st* session);
+
   ssl_ctx_st* ctx_ = nullptr;
+  ssl_session_st* latest_ = nullptr;
   std::string error_;
 };
 

@@ -85,7 +85,9 @@ bool TlsStream::Handshake(TlsClientContext& context, int fd, const std::string& 
     SSL_set1_host(ssl_, host.c_str());
   }
   if (resume && resume->ssl_) {
-    if (SSL_SESSION* session = SSL_get1_session(resume->ssl_)) {
+    if (SSL_SESSION* newest = context.ResumableSession()) {
+      SSL_set_session(ssl_, newest);
+    } else if (SSL_SESSION* session = SSL_get1_session(resume->ssl_)) {
       SSL_set_session(ssl_, session);
       SSL_SESSION_free(session);
     }
@@ -116,9 +118,11 @@ long TlsStream::Read(char* buffer, size_t size, const Waiter& wait) {
 
 void TlsStream::Shutdown(const Waiter& wait) {
   if (!ssl_ || stop_ == Stop::kError) return;
-  // One call sends ours; the peer's answer is not awaited.
-  const int r = Drive([this] { return SSL_shutdown(ssl_) >= 0 ? 1 : -1; }, wait);
-  (void)r;
+  // The first call sends ours; the next ones wait for the peer's, so the
+  // session stays good for the next connection that resumes it.
+  Drive([this] { return SSL_shutdown(ssl_) >= 0 ? 1 : -1; }, wait);
+  if (stop_ != Stop::kNone) return;
+  Drive([this] { return SSL_shutdown(ssl_); }, wait);
 }
 
 bool TlsStream::resumed() const { return ssl_ && SSL_session_reused(ssl_) == 1; }

@@ -28,8 +28,9 @@ class TlsStream {
   TlsStream& operator=(const TlsStream&) = delete;
 
   // The handshake as a client of `host` (a name or a numeric address).
-  // `resume` offers that stream's session, as an FTP data connection
-  // does with its control connection's. False with stop() and error();
+  // With `resume`, the handshake offers the context's newest resumable
+  // session, else that stream's, as an FTP data connection does with its
+  // control connection's. False with stop() and error();
   // a certificate that does not verify gives a message naming the cause.
   bool Handshake(TlsClientContext& context, int fd, const std::string& host, const TlsStream* resume,
                  const Waiter& wait);

@@ -246,8 +246,10 @@ bool FtpClient::Store(const std::string& localPath, const std::string& remoteNam
   const bool sentAll = SendFile(fd, size);
   const int sendResult = lastResult_;
   const std::string sendError = lastError_;
-  // Closing the data connection tells the server the file is complete.
-  data_.Close();
+  // Closing the data connection tells the server the file is complete; a
+  // file cut short is not closed as if it were.
+  if (sentAll) data_.Close();
+  else data_.Abandon();
   std::string reply;
   const bool replied = ReadReply(reply);
   if (!sentAll) {

@@ -89,7 +89,7 @@ TEST_F(FtpsUploadTest, OneAndTwoFilesArriveByteForByteOverTls) {
   FtpUpload one(Job("localhost", port, {"plan.jpg"}), screen_);
   EXPECT_TRUE(one.Run()) << one.detail();
   EXPECT_EQ(one.state().count, "1 file uploaded.");
-  EXPECT_EQ(server_.Stored("plan.jpg"), picture);
+  EXPECT_TRUE(server_.Stored("plan.jpg") == picture);
   EXPECT_EQ(ReadWholeFile(local_ / "Tolo.ftp"), "&ftp=true");
 
   std::filesystem::remove(server_.root() + "/plan.jpg");
@@ -97,8 +97,8 @@ TEST_F(FtpsUploadTest, OneAndTwoFilesArriveByteForByteOverTls) {
   EXPECT_TRUE(two.Run()) << two.detail();
   EXPECT_EQ(two.state().status, "FTP Succeeded.");
   EXPECT_EQ(two.state().count, "2 files uploaded.");
-  EXPECT_EQ(server_.Stored("plan.emf"), metafile);
-  EXPECT_EQ(server_.Stored("plan.jpg"), picture);
+  EXPECT_TRUE(server_.Stored("plan.emf") == metafile);
+  EXPECT_TRUE(server_.Stored("plan.jpg") == picture);
   EXPECT_TRUE(screen_.asked.empty());
   // The server refuses USER and PASV without TLS, so both were in TLS.
   EXPECT_TRUE(ServerHeard("AUTH TLS"));
@@ -119,7 +119,7 @@ TEST_F(FtpsUploadTest, OneAndTwoFilesArriveByteForByteOverTls) {
     ASSERT_TRUE(client.Store(local_ / "plan.emf", name)) << client.lastError();
     EXPECT_TRUE(client.lastDataSecure());
     EXPECT_TRUE(client.lastDataResumed()) << name;
-    EXPECT_EQ(server_.Stored(name), metafile);
+    EXPECT_TRUE(server_.Stored(name) == metafile);
   }
   EXPECT_TRUE(client.Quit());
 }

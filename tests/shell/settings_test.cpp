@@ -76,6 +76,8 @@ TEST_F(SettingsTest, EveryValueHasItsDefaultWhenNothingIsStored) {
   EXPECT_EQ(ftp.username, u"");
   EXPECT_EQ(ftp.password, u"");
   EXPECT_EQ(ftp.port, 21u);
+  EXPECT_FALSE(ftp.secure);
+  EXPECT_EQ(LoadFtpCaFile(store), "");
   EXPECT_EQ(LoadDefaultTemplate(store), u"");
   EXPECT_EQ(LoadLastTempFile(store), u"");
   // Reading never creates the file.
@@ -153,7 +155,7 @@ TEST_F(SettingsTest, EveryValueSurvivesARoundTrip) {
   p.antiAlias = true;
   p.imageResolution = 1234;
   p.showScrollBars = true;
-  FtpAccount ftp{u"ftp.example.org", u"/in \"box\"", u"jos\u00E9", u"p\\w=d\n\u20AC", 2121};
+  FtpAccount ftp{u"ftp.example.org", u"/in \"box\"", u"jos\u00E9", u"p\\w=d\n\u20AC", 2121, true};
   {
     SettingsFile store(path_);
     SaveViewPreferences(store, p);
@@ -193,6 +195,7 @@ TEST_F(SettingsTest, EveryValueSurvivesARoundTrip) {
   EXPECT_EQ(back.username, ftp.username);
   EXPECT_EQ(back.password, ftp.password);
   EXPECT_EQ(back.port, 2121u);
+  EXPECT_TRUE(back.secure);
   EXPECT_EQ(LoadDefaultTemplate(store), u"Invoice");
   EXPECT_EQ(LoadLastTempFile(store), u"drawing1.pdf");
 }
