@@ -5,7 +5,9 @@
 // without TLS gets the password only when the user or the job allows it,
 // asked once per server; a data connection that breaks off is a failure.
 #include <chrono>
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,17 +31,22 @@ using testing::ScratchDir;
 using testing::TestCertificates;
 using testing::WriteWholeFile;
 
-// Answers the clear-text question as told and counts the questions.
+// Answers the clear-text question as told and counts the questions;
+// records the percentages shown, and onPump may press Cancel.
 class AskingScreen final : public FtpUploadScreen {
  public:
-  void ShowState(const FtpUploadState&) override {}
-  void Pump() override {}
+  void ShowState(const FtpUploadState& state) override { percents.push_back(state.percent); }
+  void Pump() override {
+    if (onPump) onPump();
+  }
   bool AllowClearText(const std::string& server) override {
     asked.push_back(server);
     return answer;
   }
   bool answer = false;
   std::vector<std::string> asked;
+  std::vector<int> percents;
+  std::function<void()> onPump;
 };
 
 class FtpsUploadTest : public ::testing::Test {
@@ -253,6 +260,45 @@ TEST_F(FtpsUploadTest, ADataConnectionThatBreaksOffIsAFailure) {
   EXPECT_EQ(run.state().count, "0 files uploaded.");
   EXPECT_FALSE(run.state().succeeded);
   EXPECT_EQ(ReadWholeFile(local_ / "Tolo.ftp"), "&ftp=false");
+}
+
+TEST_F(FtpsUploadTest, ProgressCancelRetryAndTimeOutsWorkOverTls) {
+  const int port = StartServer("good.pem", {"--tls-required"});
+  ASSERT_GT(port, 0);
+  const std::string first = PatternBytes(100000, 3);
+  const std::string second = PatternBytes(3000000, 4);
+  WriteWholeFile(local_ / "plan.emf", first);
+  WriteWholeFile(local_ / "plan.jpg", second);
+  FtpUpload run(Job("localhost", port, {"plan.emf", "plan.jpg"}), screen_);
+  screen_.onPump = [&] {
+    if (run.state().status == "Uploading [plan.jpg]..." && run.state().percent > 10) run.Cancel();
+  };
+  EXPECT_FALSE(run.Run());
+  EXPECT_EQ(run.state().status, "FTP Canceled.");
+  EXPECT_EQ(run.state().count, "1 file uploaded.");
+  EXPECT_EQ(ReadWholeFile(local_ / "Tolo.ftp"), "&ftp=false");
+
+  screen_.onPump = nullptr;
+  run.Reset();
+  screen_.percents.clear();
+  EXPECT_TRUE(run.Run()) << run.detail();
+  EXPECT_TRUE(server_.Stored("plan.emf") == first);
+  EXPECT_TRUE(server_.Stored("plan.jpg") == second);
+  EXPECT_TRUE(std::is_sorted(screen_.percents.begin(), screen_.percents.end()));
+  EXPECT_EQ(screen_.percents.back(), 100);
+  server_.Stop();
+
+  // A server that never answers STOR: the wait inside TLS ends on time.
+  const int mute = StartServer("good.pem", {"--mute-stor"});
+  ASSERT_GT(mute, 0);
+  FtpUploadJob job = Job("localhost", mute, {"plan.emf"});
+  job.timeout = 1s;
+  FtpUpload silent(job, screen_);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(silent.Run());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+  EXPECT_EQ(silent.state().status, "FTP Failed.");
+  EXPECT_NE(silent.detail().find("timed out"), std::string::npos) << silent.detail();
 }
 
 // Every byte the client sends on the control connection passes a relay:
