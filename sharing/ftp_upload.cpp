@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/tls_context.h"
-#include "sharing/clear_text_answers.h"
+#include "sharing/ftp_server_notes.h"
 #include "sharing/ftp_client.h"
 
 namespace zel {
@@ -83,12 +83,22 @@ bool FtpUpload::Cancelled() {
 
 bool FtpUpload::ClearTextAllowed() {
   if (job_.clearText != ClearTextChoice::kAsk) return job_.clearText == ClearTextChoice::kAllow;
-  if (!clearTextAnswer_ && answers_) clearTextAnswer_ = RecallClearTextAnswer(*answers_, job_.server, job_.port);
+  if (!clearTextAnswer_ && answers_) {
+    const std::optional<FtpServerNote> note = RecallFtpServerNote(*answers_, job_.server, job_.port);
+    if (note == FtpServerNote::kClearTextAllowed || note == FtpServerNote::kClearTextRefused)
+      clearTextAnswer_ = note == FtpServerNote::kClearTextAllowed;
+  }
   if (!clearTextAnswer_) {
     clearTextAnswer_ = screen_.AllowClearText(job_.server);
-    if (answers_) RememberClearTextAnswer(*answers_, job_.server, job_.port, *clearTextAnswer_);
+    if (answers_)
+      RememberFtpServerNote(*answers_, job_.server, job_.port,
+                            *clearTextAnswer_ ? FtpServerNote::kClearTextAllowed : FtpServerNote::kClearTextRefused);
   }
   return *clearTextAnswer_;
+}
+
+bool FtpUpload::SpokeTlsBefore() const {
+  return answers_ && RecallFtpServerNote(*answers_, job_.server, job_.port) == FtpServerNote::kSpokeTls;
 }
 
 bool FtpUpload::PumpWhileWaiting() {
@@ -146,7 +156,10 @@ bool FtpUpload::Run() {
       return Finish(false, client.lastResult() == FtpClient::kTlsFailed ? client.lastError() : "Connection failed.");
     }
     if (job_.requireTls) return failWith(kTlsNotOfferedStatus);
+    if (SpokeTlsBefore()) return failWith(kTlsGoneStatus);
     if (!ClearTextAllowed()) return failWith(kClearTextRefusedStatus);
+  } else if (answers_) {
+    RememberFtpServerNote(*answers_, job_.server, job_.port, FtpServerNote::kSpokeTls);
   }
   if (Cancelled()) return failWith("FTP Canceled.");
   const bool anonymous = job_.user.empty();

@@ -77,13 +77,15 @@ class FtpUploadScreen {
 };
 
 inline constexpr char kTlsNotOfferedStatus[] = "The server does not offer TLS; nothing was sent.";
+inline constexpr char kTlsGoneStatus[] = "The server spoke TLS before and does not now; nothing was sent.";
 inline constexpr char kClearTextRefusedStatus[] =
     "Not sent: the server does not offer TLS and clear text was not allowed.";
 
 class FtpUpload {
  public:
   // `answers`, when given, remembers per server whether clear text was
-  // allowed, so the user is asked once.
+  // allowed, so the user is asked once, and whether the server spoke TLS,
+  // so it is never sent anything in clear text afterwards.
   FtpUpload(FtpUploadJob job, FtpUploadScreen& screen, SettingsStore* answers = nullptr);
 
   // Back to the start: nothing sent, the sizes measured again.
@@ -108,6 +110,8 @@ class FtpUpload {
   bool Cancelled();
   // Whether the job, a remembered answer or the user allows clear text.
   bool ClearTextAllowed();
+  // Whether the settings remember the server speaking TLS.
+  bool SpokeTlsBefore() const;
   void Show() { screen_.ShowState(state_); }
 
   FtpUploadJob job_;

@@ -87,7 +87,7 @@ TEST_F(SendFtpTest, AServerWithoutTlsIsAskedAboutOnce) {
   CloseTheUploadWindow();
   EXPECT_NE(ReadWholeFile(log).find("<- AUTH TLS"), std::string::npos);
   EXPECT_EQ(ReadWholeFile(log).find("<- PASS"), std::string::npos);
-  EXPECT_NE(ReadWholeFile(dir_ + "/config/settings").find("refuse 127.0.0.1:" + std::to_string(port)),
+  EXPECT_NE(ReadWholeFile(dir_ + "/config/settings").find("FtpServerNotes=\"refuse 127.0.0.1:" + std::to_string(port)),
             std::string::npos);
 
   // Again: the kept answer decides, nobody is asked.

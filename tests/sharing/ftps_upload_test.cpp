@@ -3,7 +3,8 @@
 // byte with both connections in TLS; a certificate that does not verify is
 // refused with its cause and nothing that names the user is sent; a server
 // without TLS gets the password only when the user or the job allows it,
-// asked once per server; a data connection that breaks off is a failure.
+// asked once per server, and never once it was seen speaking TLS; a data
+// connection that breaks off is a failure.
 #include <chrono>
 #include <algorithm>
 #include <cstdlib>
@@ -246,6 +247,30 @@ TEST_F(FtpsUploadTest, AServerWithoutTls) {
   FtpUpload allowedRequest(request, screen_);
   EXPECT_TRUE(allowedRequest.Run()) << allowedRequest.detail();
   EXPECT_TRUE(screen_.asked.empty());
+}
+
+// A server once seen speaking TLS and later without it (TLS stripped on
+// the way, or an impostor at its address) is refused, nobody asked.
+TEST_F(FtpsUploadTest, AServerThatSpokeTlsIsNeverSentClearText) {
+  const int port = StartServer("good.pem");
+  ASSERT_GT(port, 0);
+  WriteWholeFile(local_ / "a.pdf", "drawing");
+  testing::MemorySettings notes;
+  screen_.answer = true;
+  FtpUpload secure(Job("localhost", port, {"a.pdf"}), screen_, &notes);
+  EXPECT_TRUE(secure.Run()) << secure.detail();
+  server_.Stop();
+  std::filesystem::remove(log_);
+  ASSERT_EQ(StartServer("", {"--port", std::to_string(port)}), port);
+  FtpUpload stripped(Job("localhost", port, {"a.pdf"}), screen_, &notes);
+  EXPECT_FALSE(stripped.Run());
+  EXPECT_EQ(stripped.state().status, kTlsGoneStatus);
+  EXPECT_TRUE(screen_.asked.empty());
+  EXPECT_FALSE(ServerHeard("PASS")) << ServerLog();
+  // Another server is still asked about.
+  FtpUpload other(Job("127.0.0.1", port, {"a.pdf"}), screen_, &notes);
+  EXPECT_TRUE(other.Run()) << other.detail();
+  EXPECT_EQ(screen_.asked, std::vector<std::string>{"127.0.0.1"});
 }
 
 TEST_F(FtpsUploadTest, ADataConnectionThatBreaksOffIsAFailure) {
