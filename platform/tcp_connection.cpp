@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -117,10 +118,14 @@ bool TcpConnection::SendAll(std::string_view data, size_t& sent) {
   sent = 0;
   if (fd_ < 0) return Fail("not connected");
   if (tls_) {
-    if (data.empty()) return true;
-    const long n = tls_->Write(data.data(), data.size(), [this](short events) { return WaitFor(events); });
-    if (n < 0) return tls_->stop() == TlsStream::Stop::kWait ? false : Fail("send: " + tls_->error());
-    sent = size_t(n);
+    // One record write at a time, each of a size the library takes whole.
+    constexpr size_t kMostPerWrite = size_t(1) << 20;
+    while (sent < data.size()) {
+      const size_t size = std::min(data.size() - sent, kMostPerWrite);
+      const long n = tls_->Write(data.data() + sent, size, [this](short events) { return WaitFor(events); });
+      if (n < 0) return tls_->stop() == TlsStream::Stop::kWait ? false : Fail("send: " + tls_->error());
+      sent += size_t(n);
+    }
     return true;
   }
   while (sent < data.size()) {
@@ -145,7 +150,8 @@ long TcpConnection::Receive(char* buffer, size_t size) {
     return -1;
   }
   if (tls_) {
-    const long n = tls_->Read(buffer, size, [this](short events) { return WaitFor(events); });
+    const size_t most = std::min<size_t>(size, size_t(1) << 20);
+    const long n = tls_->Read(buffer, most, [this](short events) { return WaitFor(events); });
     if (n < 0 && tls_->stop() != TlsStream::Stop::kWait) Fail("recv: " + tls_->error());
     return n;
   }

@@ -96,8 +96,7 @@ bool TlsStream::Handshake(TlsClientContext& context, int fd, const std::string& 
   if (Drive([this] { return SSL_do_handshake(ssl_); }, wait) > 0) return true;
   if (stop_ != Stop::kWait) {
     const long verified = SSL_get_verify_result(ssl_);
-    if (verified != X509_V_OK) error_ = CertificateProblem(verified, host);
-    else error_ = "TLS handshake failed: " + error_;
+    error_ = verified != X509_V_OK ? CertificateProblem(verified, host) : "TLS handshake failed: " + error_;
   }
   return false;
 }

@@ -66,8 +66,9 @@ TEST_F(SendFtpTest, AServerWithoutTlsIsAskedAboutOnce) {
   ::chmod((dir_ + "/config").c_str(), 0700);
   char portValue[16];
   std::snprintf(portValue, sizeof portValue, "%08x", unsigned(port));
-  WriteWholeFile(dir_ + "/config/settings", "FtpServer=\"127.0.0.1\"\nFtpUsername=\"zel\"\nPwd=\"secret\"\nFtpPort=dword:" +
-                                                std::string(portValue) + "\n");
+  WriteWholeFile(dir_ + "/config/settings",
+                 "FtpServer=\"127.0.0.1\"\nFtpUsername=\"zel\"\nPwd=\"secret\"\nFtpPort=dword:" +
+                     std::string(portValue) + "\n");
   ::chmod((dir_ + "/config/settings").c_str(), 0600);
   {
     Drawing d;
