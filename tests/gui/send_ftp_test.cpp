@@ -2,7 +2,7 @@
 // does not offer TLS: the program asks before the password would go out
 // in clear text; "No" sends nothing (the server never sees PASS), and the
 // answer is kept in the settings, so the next send to that server does not
-// ask again.
+// ask again. With "Secure (TLS)" ticked nobody is asked and nothing sent.
 #include <sys/stat.h>
 
 #include <chrono>
@@ -47,6 +47,24 @@ class SendFtpTest : public testing::XServerTest {
     return false;
   }
 
+  // The stored account names the loopback server (and ticks "Secure
+  // (TLS)" when asked to); the editor shows a drawing. Its window.
+  std::string StartWithAccount(int port, bool secure) {
+    std::filesystem::create_directories(dir_ + "/config");
+    ::chmod((dir_ + "/config").c_str(), 0700);
+    char portValue[16];
+    std::snprintf(portValue, sizeof portValue, "%08x", unsigned(port));
+    WriteWholeFile(dir_ + "/config/settings",
+                   "FtpServer=\"127.0.0.1\"\nFtpUsername=\"zel\"\nPwd=\"secret\"\nFtpPort=dword:" +
+                       std::string(portValue) + "\nFtpSecure=dword:0000000" + (secure ? "1" : "0") + "\n");
+    ::chmod((dir_ + "/config/settings").c_str(), 0600);
+    Drawing d;
+    d.SetPageSize(1480, 2100);
+    d.Add(MakeRectangle(RectF{-300, 300, -200, 200}));
+    if (!SavePdf(dir_ + "/site.pdf", d)) return std::string();
+    return StartEditor({ZEL_PROGRAM, dir_ + "/site.pdf"}, "^site\\.pdf - Orvane Draw 3$");
+  }
+
   // The upload window's Close (it has the focus once the upload ended).
   void CloseTheUploadWindow() {
     const std::string upload = WaitForWindow("^FTP Uploading$");
@@ -62,21 +80,7 @@ TEST_F(SendFtpTest, AServerWithoutTlsIsAskedAboutOnce) {
   FtpServer ftp;
   const int port = ftp.Start({"--log", log});
   ASSERT_GT(port, 0);
-  std::filesystem::create_directories(dir_ + "/config");
-  ::chmod((dir_ + "/config").c_str(), 0700);
-  char portValue[16];
-  std::snprintf(portValue, sizeof portValue, "%08x", unsigned(port));
-  WriteWholeFile(dir_ + "/config/settings",
-                 "FtpServer=\"127.0.0.1\"\nFtpUsername=\"zel\"\nPwd=\"secret\"\nFtpPort=dword:" +
-                     std::string(portValue) + "\n");
-  ::chmod((dir_ + "/config/settings").c_str(), 0600);
-  {
-    Drawing d;
-    d.SetPageSize(1480, 2100);
-    d.Add(MakeRectangle(RectF{-300, 300, -200, 200}));
-    ASSERT_TRUE(SavePdf(dir_ + "/site.pdf", d));
-  }
-  const std::string window = StartEditor({ZEL_PROGRAM, dir_ + "/site.pdf"}, "^site\\.pdf - Orvane Draw 3$");
+  const std::string window = StartWithAccount(port, false);
   ASSERT_FALSE(window.empty());
 
   SendWithTheStoredAccount(window);
@@ -102,6 +106,29 @@ TEST_F(SendFtpTest, AServerWithoutTlsIsAskedAboutOnce) {
   EXPECT_EQ(ReadWholeFile(log).find("<- PASS"), std::string::npos);
   EXPECT_FALSE(ftp.Exists("site.pdf"));
 
+  Tool({"xdotool", "windowfocus", "--sync", window});
+  EXPECT_EQ(QuitWithCtrlQ(), std::optional<int>(0));
+}
+
+// "Secure (TLS)" ticked: the same server is refused without a question,
+// before the user is named.
+TEST_F(SendFtpTest, TheSecureBoxSendsNothingWithoutTls) {
+  if (server_ <= 0) return;
+  const std::string log = dir_ + "/ftp.log";
+  FtpServer ftp;
+  const int port = ftp.Start({"--log", log});
+  ASSERT_GT(port, 0);
+  const std::string window = StartWithAccount(port, true);
+  ASSERT_FALSE(window.empty());
+  SendWithTheStoredAccount(window);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitForFileContent(dir_ + "/home/Tolo.ftp", "&ftp=false"));
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(Tool({"xdotool", "search", "--name", "^Orvane Draw 3$"}), "");
+  CloseTheUploadWindow();
+  EXPECT_NE(ReadWholeFile(log).find("<- AUTH TLS"), std::string::npos);
+  EXPECT_EQ(ReadWholeFile(log).find("<- USER"), std::string::npos);
+  EXPECT_FALSE(ftp.Exists("site.pdf"));
   Tool({"xdotool", "windowfocus", "--sync", window});
   EXPECT_EQ(QuitWithCtrlQ(), std::optional<int>(0));
 }
