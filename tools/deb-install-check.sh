@@ -27,12 +27,15 @@ trap cleanup EXIT
 mount -t proc proc "$root/proc"
 mount --bind "$cache/archives" "$root/var/cache/apt/archives"
 cp "$deb" "$root/tmp/"
+# The root is thrown away afterwards: dpkg need not wait for each file to
+# reach the disk.
+echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/zel-test-unsafe-io"
 
 cat >"$root/tmp/check.sh" <<EOS
 set -eu
 export DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8
 cd /tmp
-step() { echo "== \$*"; }
+step() { echo "== \$* (\$(date +%T))"; }
 fail() { echo "FAILED: \$*"; exit 1; }
 dpkg-query -W -f='\${Package}\n' | sort >before.txt
 
@@ -40,6 +43,7 @@ step apt-get install ./$(basename "$deb")
 apt-get update -qq
 apt-get install -y -q ./$(basename "$deb") >install.log 2>&1 || { tail -n 30 install.log; fail "apt-get install"; }
 dpkg-query -W -f='\${Status}' zel | grep -q 'install ok installed' || fail "zel is not installed"
+dpkg-query -W -f='\${Package}\n' | sort >installed.txt
 
 step zel --version
 out=\$(zel --version)
@@ -59,16 +63,23 @@ grep -q '"kind"' info.json || fail "the exported PDF holds no shapes: \$(cat inf
 [ -f /usr/share/man/man1/zel.1.gz ] || fail "no manual page"
 
 step apt-get purge and autoremove
-dpkg -L zel | while read -r f; do [ -f "\$f" ] && echo "\$f"; done >files.txt
+dpkg -L zel | while read -r f; do if [ -f "\$f" ]; then echo "\$f"; fi; done >files.txt
 [ -s files.txt ] || fail "dpkg lists no files of zel"
 apt-get purge -y -q zel >remove.log 2>&1 || { tail -n 30 remove.log; fail "apt-get purge"; }
-apt-get autoremove --purge -y -q >>remove.log 2>&1 || { tail -n 30 remove.log; fail "apt-get autoremove"; }
+# What the install brought in goes too, even where a package of the base
+# suggests it (perl-base suggests perl, which came with the recommended
+# tools): apt would keep those.
+apt-get autoremove --purge -y -q -o APT::AutoRemove::SuggestsImportant=false \
+  -o APT::AutoRemove::RecommendsImportant=false >>remove.log 2>&1 || { tail -n 30 remove.log; fail "apt-get autoremove"; }
 ! dpkg-query -W -f='\${Status}' zel 2>/dev/null | grep -q installed || fail "zel is still installed"
-left=\$(while read -r f; do [ -e "\$f" ] && echo "\$f"; done <files.txt)
+left=\$(while read -r f; do if [ -e "\$f" ]; then echo "\$f"; fi; done <files.txt)
 [ -z "\$left" ] || fail "files left behind: \$left"
 [ ! -e /usr/share/zel ] || fail "/usr/share/zel left behind"
 dpkg-query -W -f='\${Package}\n' | sort >after.txt
 diff before.txt after.txt || fail "the packages installed differ from before"
-echo "installed, ran and removed cleanly"
+echo "installed, ran and removed cleanly (\$(date +%T)): \$(wc -l <files.txt) files, \$(comm -13 before.txt installed.txt | wc -l) packages"
 EOS
 chroot "$root" sh /tmp/check.sh
+# Passed: the root goes (on failure it stays for inspection).
+cleanup
+grep -q " $root/" /proc/mounts || rm -rf "$root"

@@ -30,6 +30,9 @@ mirror=$(awk '/^URIs:/{print $2; exit}' /etc/apt/sources.list.d/*.sources 2>/dev
 [ -n "$mirror" ] || mirror=$(awk '/^deb /{print $2; exit}' /etc/apt/sources.list 2>/dev/null || true)
 [ -n "$mirror" ] || mirror=http://deb.debian.org/debian
 
+# Names what the base holds; a base made otherwise is made again.
+recipe="bookworm minbase + ca-certificates"
+
 make_base() {
   rm -rf "$base" "$base.new"
   log=$cache/debootstrap.log
@@ -52,6 +55,16 @@ deb $mirror bookworm-updates main
 deb http://security.debian.org/debian-security bookworm-security main
 EOF
   fi
+  # As on any machine that fetches over https: apt recommends these, so a
+  # root without them would keep them after a package that brought them in
+  # is removed.
+  if ! chroot "$base.new" sh -c 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ca-certificates' \
+      >>"$log" 2>&1; then
+    echo "$0: installing the base's packages failed; the log: $log" >&2
+    exit 1
+  fi
+  chroot "$base.new" apt-get clean
+  echo "$recipe" >"$base.new/.zel-base"
   # Nothing in the root starts services while packages install.
   printf '#!/bin/sh\nexit 101\n' >"$base.new/usr/sbin/policy-rc.d"
   chmod 755 "$base.new/usr/sbin/policy-rc.d"
@@ -61,7 +74,7 @@ EOF
 
 exec 9>"$cache/.lock"
 flock 9
-[ -x "$base/usr/bin/apt-get" ] && [ -f "$base/etc/debian_version" ] || make_base
+[ "$(cat "$base/.zel-base" 2>/dev/null)" = "$recipe" ] || make_base
 flock -u 9
 
 # A fresh copy: nothing a previous run installed is left in it.

@@ -19,8 +19,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # at least one font of the tests' set.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-dejavu-core | fonts-liberation2")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "vector drawing editor for touch screens and the desktop")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "vector drawing editor for touch screens and the desktop
-Freehand strokes, Bezier paths, lines, rectangles, ellipses and text on
+# CPack puts the summary above it as the synopsis.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Freehand strokes, Bezier paths, lines, rectangles, ellipses and text on
 one or more pages, saved as PDF files that any viewer shows and the
 editor reads back.
 
