@@ -62,6 +62,17 @@ zel --info /tmp/out/title.pdf >info.json || fail "zel --info of the exported PDF
 grep -q '"kind"' info.json || fail "the exported PDF holds no shapes: \$(cat info.json)"
 [ -f /usr/share/man/man1/zel.1.gz ] || fail "no manual page"
 
+step the desktop picks up the types it opens
+# The desktop's databases, brought in as a desktop would have them; marked
+# as brought in, so that they go again with the rest.
+apt-get install -y -q shared-mime-info desktop-file-utils >>install.log 2>&1 || fail "installing the desktop's databases"
+apt-mark auto shared-mime-info desktop-file-utils >/dev/null
+grep -qx 'image/x-2bp:\*\.2bp' /usr/share/mime/globs || fail "the MIME type of .2bp pictures is not registered"
+grep -qx 'application/vnd.hp-hpgl:\*\.plt' /usr/share/mime/globs || fail "plotter files (.plt) are not registered"
+for type in image/svg+xml application/pdf image/vnd.dxf image/x-2bp; do
+  grep -q "^\$type=.*zel.desktop" /usr/share/applications/mimeinfo.cache || fail "zel is not offered for \$type"
+done
+
 step apt-get purge and autoremove
 dpkg -L zel | while read -r f; do if [ -f "\$f" ]; then echo "\$f"; fi; done >files.txt
 [ -s files.txt ] || fail "dpkg lists no files of zel"
