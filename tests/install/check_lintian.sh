@@ -3,7 +3,7 @@
 #   sh check_lintian.sh PACKAGE.deb
 set -u
 command -v lintian >/dev/null || { echo "lintian is missing; tools/install-deps.sh installs it"; exit 1; }
-out=$(lintian --allow-root --info --tag-display-limit 0 "$1" 2>&1)
+out=$(lintian --allow-root --display-info --tag-display-limit 0 "$1" 2>&1)
 rc=$?
 printf '%s\n' "$out"
 printf '%s\n' "$out" | grep -q '^E: ' && { echo "lintian reports errors"; exit 1; }
