@@ -14,6 +14,8 @@ status=0
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES "EXIT STATUS" EXAMPLES; do
   printf '%s\n' "$text" | grep -qx "$section" || { echo "no section $section"; status=1; }
 done
+version=$("$zel" --version | sed -n 's/^zel //p')
+grep -q "^\.TH ZEL 1 .*\"zel $version\"" "$page" || { echo "the page's header does not name zel $version"; status=1; }
 options=$(printf '%s\n' "$help" | grep -oE -- '--[a-z][a-z-]*' | sort -u)
 verbs=$(printf '%s\n' "$help" | sed -nE 's/^(Usage:)?[[:space:]]+zel[[:space:]]+([a-z][a-z-]*).*/\2/p' | sort -u)
 [ -n "$options" ] || { echo "zel --help names no options"; exit 1; }

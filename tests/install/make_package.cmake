@@ -19,4 +19,11 @@ execute_process(COMMAND dpkg-deb -f ${debs} Package Version Architecture Install
 if(NOT rc EQUAL 0 OR NOT fields MATCHES "\nDepends: [^\n]*libwx")
   message(FATAL_ERROR "the package has no Depends computed from its libraries:\n${fields}")
 endif()
+# The changelog shipped with the package starts at the package's version.
+string(REGEX MATCH "Version: ([^\n]*)" version "${fields}")
+set(version ${CMAKE_MATCH_1})
+file(STRINGS ${SOURCE_DIR}/data/debian/changelog first LIMIT_COUNT 1)
+if(NOT first MATCHES "^zel \\(${version}\\) ")
+  message(FATAL_ERROR "data/debian/changelog starts with \"${first}\", the package is ${version}")
+endif()
 message("${debs}: ${size} bytes\n${fields}")
