@@ -18,6 +18,10 @@ root=${ZEL_PACKAGE_ROOT:-/var/tmp/zel-package-root}
 cache=${ZEL_ROOT_CACHE:-/var/cache/zel-test-root}
 version=$(dpkg-deb -f "$deb" Version)
 
+# One check at a time: they share the root's place and the package cache.
+mkdir -p "$cache"
+exec 8>"$cache/.check-lock"
+flock 8
 sh "$here/fresh-debian-root.sh" "$root"
 cleanup() {
   umount "$root/var/cache/apt/archives" 2>/dev/null || true
