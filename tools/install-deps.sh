@@ -25,6 +25,7 @@ TEST_PACKAGES="
   libxml2-utils
   xclip
   desktop-file-utils
+  file lintian appstream debootstrap groff-base
   time
 "
 PACKAGES="$EDITOR_PACKAGES"
