@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "batch/batch_convert_file.h"
 
@@ -68,6 +70,20 @@ bool NamedByTestHook(const char* variable, const std::string& path) {
   ::_exit(0);
 }
 
+// A worker holds no descriptor but its own two: a copy of another
+// worker's task pipe would keep that worker from seeing its end.
+void CloseAllBut(int keepA, int keepB) {
+  std::vector<int> open;
+  if (DIR* dir = ::opendir("/proc/self/fd")) {
+    while (const dirent* e = ::readdir(dir)) {
+      const int fd = std::atoi(e->d_name);
+      if (fd > 2 && fd != keepA && fd != keepB && fd != ::dirfd(dir)) open.push_back(fd);
+    }
+    ::closedir(dir);
+  }
+  for (int fd : open) ::close(fd);
+}
+
 }  // namespace
 
 bool StartWorker(BatchWorker& worker, const std::vector<BatchTask>& tasks, const std::string& toExtension,
@@ -96,8 +112,7 @@ bool StartWorker(BatchWorker& worker, const std::vector<BatchTask>& tasks, const
       const rlimit limit{bytes, bytes};
       ::setrlimit(RLIMIT_AS, &limit);
     }
-    ::close(down[1]);
-    ::close(up[0]);
+    CloseAllBut(down[0], up[1]);
     WorkerMain(down[0], up[1], tasks, toExtension);
   }
   ::close(down[0]);

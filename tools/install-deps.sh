@@ -25,6 +25,7 @@ TEST_PACKAGES="
   xclip
   desktop-file-utils
   time
+  slurm-wlm slurmctld slurmd munge parallel
 "
 PACKAGES="$EDITOR_PACKAGES"
 [ "${1:-}" = "--editor" ] || PACKAGES="$EDITOR_PACKAGES $TEST_PACKAGES"
