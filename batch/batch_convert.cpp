@@ -77,7 +77,6 @@ class Run {
     const int jobs = std::min<int>(options_.jobs > 0 ? options_.jobs : CoresAvailable(),
                                    std::max<size_t>(1, queue_.size()));
     workers_.resize(size_t(jobs));
-    const long memory = kAddressSpaceLimitWorks ? options_.memoryMegabytes : 0;
     bool stopping = false;
     double graceEnd = 0;
     while (!queue_.empty() || Busy() > 0) {
@@ -91,7 +90,7 @@ class Run {
         for (BatchWorker& w : workers_) {
           if (queue_.empty()) break;
           if (w.task >= 0) continue;
-          if (w.pid < 0 && !StartWorker(w, tasks_, options_.toExtension, memory)) {
+          if (w.pid < 0 && !StartWorker(w, tasks_, options_.toExtension, memory_)) {
             std::fprintf(stderr, "zel convert: cannot start a worker process: %s\n", std::strerror(errno));
             return Finish(1);
           }
@@ -126,7 +125,18 @@ class Run {
     w.task = task;
     w.deadline = Now() + options_.timeoutSeconds;
     dispatchedAt_[size_t(task)] = Now();
-    if (::write(w.toWorker, line.data(), line.size()) != ssize_t(line.size())) Lost(w, "crashed", "");
+    if (::write(w.toWorker, line.data(), line.size()) == ssize_t(line.size())) return;
+    // A worker that died while idle never saw the task: a new one takes it.
+    w.task = -1;
+    StopWorker(w, true);
+    if (StartWorker(w, tasks_, options_.toExtension, memory_) &&
+        ::write(w.toWorker, line.data(), line.size()) == ssize_t(line.size())) {
+      w.task = task;
+      w.deadline = Now() + options_.timeoutSeconds;
+      return;
+    }
+    w.task = task;
+    Lost(w, "crashed", "no worker process could take the file");
   }
 
   // One worker gave up its task without an answer: report it, end the
@@ -222,6 +232,7 @@ class Run {
   }
 
   const BatchOptions& options_;
+  const long memory_ = kAddressSpaceLimitWorks ? options_.memoryMegabytes : 0;
   std::vector<BatchTask> tasks_;
   std::FILE* report_;
   bool terminal_;
