@@ -18,6 +18,7 @@
 
 #include "../docformat/pdf_test_util.h"
 #include "batch/batch_inputs.h"
+#include "batch/batch_report.h"
 
 namespace zel {
 namespace {
@@ -124,6 +125,7 @@ TEST(BatchConvert, MixedFolderWithDamagedHangingAndCrashingInputs) {
   EXPECT_EQ(status, 1) << said;
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
   EXPECT_NE(said.find("1 file of other kinds left out"), std::string::npos) << said;
+  EXPECT_NE(said.find("] timeout " + (in / "bad" / "hangs.emf").string() + "\n"), std::string::npos) << said;
   EXPECT_NE(said.find("22 inputs: 17 converted, 0 skipped, 5 failed (1 timed out, 1 crashed)"), std::string::npos)
       << said;
 
@@ -266,6 +268,24 @@ TEST(BatchConvert, FourShardsCoverEveryInputOnce) {
   EXPECT_EQ(seen.size(), 32u);
   for (const auto& [rel, n] : seen) EXPECT_EQ(n, 1) << rel;
   EXPECT_EQ(Tree(t / "out").size(), 32u + 2 * 2);
+}
+
+TEST(BatchConvert, ProgressLineShowsDoneFailedRateAndTimeLeft) {
+  BatchCounts c;
+  c.total = 100;
+  c.converted = 30;
+  c.skipped = 10;
+  c.failed = 5;
+  c.timedOut = 3;
+  c.crashed = 2;
+  // 50 done in 10 s: 5 files/s, 50 left take 10 s.
+  // The numbers take 42 columns, so 65 leave a bar of 20.
+  const std::string line = BatchProgressLine(c, 10.0, 65);
+  EXPECT_EQ(line.substr(0, 22), "[" + std::string(10, '#') + std::string(10, '.') + "]");
+  EXPECT_NE(line.find("50/100, 10 failed, 5.0 files/s, 0:10 left"), std::string::npos) << line;
+  EXPECT_EQ(line.size(), 64u);
+  // A narrow terminal keeps the numbers and drops the bar.
+  EXPECT_EQ(BatchProgressLine(c, 10.0, 30).rfind("50/100", 0), 0u);
 }
 
 TEST(BatchConvert, ShardHashIsFixed) {
