@@ -359,18 +359,21 @@ TEST(BatchConvert, GnuParallelSpreadsTheShards) {
   TempDir t;
   const fs::path in = t.path() / "in";
   MakeCorpus(in);
+  const std::string script = std::string(ZEL_SOURCE_DIR) + "/tools/slurm/zel-convert-parallel.sh";
   std::string said;
-  ASSERT_EQ(Shell("ZEL=" + Quote(Zel()) + " sh " + Quote(std::string(ZEL_SOURCE_DIR) + "/tools/slurm/zel-convert-parallel.sh") +
-                    " -S : -n 3 --to pdf --out " + Quote(t / "out") + " " + Quote(in.string()),
-                &said),
+  ASSERT_EQ(Shell("ZEL=" + Quote(Zel()) + " sh " + Quote(script) + " -S : -n 3 --to pdf --out " + Quote(t / "out") +
+                      " " + Quote(in.string()),
+                  &said),
             0)
       << said;
   std::map<std::string, int> seen;
-  for (int shard = 0; shard < 3; ++shard)
-    for (const auto& [rel, st] : StatusByInput(Lines(t / ("out/.reports/shard-" + std::to_string(shard) + "-of-3.jsonl")), in)) {
+  for (int shard = 0; shard < 3; ++shard) {
+    const std::string report = t / ("out/.reports/shard-" + std::to_string(shard) + "-of-3.jsonl");
+    for (const auto& [rel, st] : StatusByInput(Lines(report), in)) {
       ++seen[rel];
       EXPECT_EQ(st, "converted") << rel;
     }
+  }
   EXPECT_EQ(seen.size(), 16u);
 }
 
