@@ -207,6 +207,7 @@ TEST(BatchConvert, StoppedRunResumesToTheSameOutputs) {
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
+    ::setpgid(0, 0);  // a group of its own, as a terminal's job: Ctrl+C reaches the workers too
     ::setenv("ZEL_TEST_CONVERT_STALL", "0-hangs.emf", 1);
     ::execl(Zel().c_str(), "zel", "convert", "--to", "svg", "--jobs", "1", "--out", stoppedOut.c_str(), "--report",
             report.c_str(), in.string().c_str(), static_cast<char*>(nullptr));
@@ -216,7 +217,7 @@ TEST(BatchConvert, StoppedRunResumesToTheSameOutputs) {
   for (int i = 0; i < 600 && Lines(report).size() < 16; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_EQ(Lines(report).size(), 16u);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  ::kill(pid, SIGINT);
+  ::kill(-pid, SIGINT);
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
