@@ -321,6 +321,22 @@ TEST(BatchConvert, OutputNamesNeverCollide) {
   EXPECT_EQ(outputs, want);  // in/site.svg named twice is one input
 }
 
+TEST(BatchConvert, ConvertingAFolderIntoItselfKeepsTheInputs) {
+  TempDir t;
+  Copy(Example("shapes.pdf"), t.path() / "shapes.pdf");
+  Copy(Data("emf/inkscape_shapes.emf"), t.path() / "plan.emf");
+  const std::string before = ReadFileBytes(t / "shapes.pdf");
+  std::string said;
+  ASSERT_EQ(Shell(Quote(Zel()) + " convert --to pdf --report /dev/null --out " + Quote(t.path().string()) + " " +
+                      Quote(t.path().string()),
+                  &said),
+            0)
+      << said;
+  EXPECT_EQ(ReadFileBytes(t / "shapes.pdf"), before);
+  EXPECT_TRUE(fs::exists(t / "shapes-2.pdf"));
+  EXPECT_TRUE(fs::exists(t / "plan.pdf"));
+}
+
 TEST(BatchConvert, ContentShowsTheFormatWhenTheNameDoesNot) {
   TempDir t;
   const std::pair<const char*, const char*> cases[] = {
