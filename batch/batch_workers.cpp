@@ -131,7 +131,20 @@ int StopWorker(BatchWorker& worker, bool kill) {
   int status = 0;
   if (worker.pid > 0) {
     if (kill) ::kill(worker.pid, SIGKILL);
-    while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
+    // An idle worker ends when its task pipe closes; one that does not
+    // within two seconds is killed, so the run never waits on it.
+    for (int tries = 0; !kill && tries < 200; ++tries) {
+      const pid_t done = ::waitpid(worker.pid, &status, WNOHANG);
+      if (done == worker.pid || (done < 0 && errno != EINTR)) {
+        worker.pid = -1;
+        break;
+      }
+      ::usleep(10000);
+    }
+    if (worker.pid > 0) {
+      ::kill(worker.pid, SIGKILL);
+      while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
+      }
     }
   }
   worker.pid = -1;
