@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/batch_convert.h"
 #include "interchange/file_dispatch.h"
 #include "interchange/file_kind.h"
 #include "interchange/picture/bitmap_export.h"
@@ -21,6 +22,7 @@ const char kUsage[] =
     "Usage: zel [FILE]\n"
     "       zel --export OUT [--page N | --all-pages] [--size PX] [--antialias] IN\n"
     "       zel --info IN\n"
+    "       zel convert --to EXT --out DIR [--jobs N] [--report FILE] [--skip-existing] [--shard I/N] INPUT...\n"
     "       zel --help | --version\n"
     "\n"
     "Without a verb zel opens the editor on FILE or on a new drawing.\n"
@@ -30,6 +32,7 @@ const char kUsage[] =
     "  --size PX         longest side of a picture written or read, in pixels\n"
     "  --antialias       draw an exported picture antialiased\n"
     "  --info IN         print the pages and shapes of IN as one JSON object\n"
+    "  convert ...       convert many files on every core (zel convert --help)\n"
     "  --help            show this text\n"
     "  --version         show the program version\n";
 
@@ -299,6 +302,8 @@ int main(int argc, char** argv) {
   }
   if (argc >= 2 && std::strcmp(argv[1], "--info") == 0) return Info(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--export") == 0) return Export(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "convert") == 0)
+    return zel::RunBatchConvert(std::vector<std::string>(argv + 2, argv + argc));
   if (argc >= 2 && std::strncmp(argv[1], "--", 2) == 0) {
     std::fprintf(stderr, "zel: unknown option %s\n%s", argv[1], kUsage);
     return 1;

@@ -27,6 +27,7 @@ TEST_PACKAGES="
   desktop-file-utils
   file lintian appstream debootstrap groff-base
   time
+  slurm-wlm slurmctld slurmd munge parallel
 "
 PACKAGES="$EDITOR_PACKAGES"
 [ "${1:-}" = "--editor" ] || PACKAGES="$EDITOR_PACKAGES $TEST_PACKAGES"
