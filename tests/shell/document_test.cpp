@@ -270,8 +270,8 @@ TEST_F(DocumentTest, YesForSeveralPagesNamedAfterAOnePageFormatOffersAPdf) {
   EXPECT_EQ(back.PageCount(), 2);
   EXPECT_EQ(back.Count(), 1);
   EXPECT_EQ(dxfBytes(), kept);
-  for (const std::string& path : written) EXPECT_NE(path, dxf) << "the one-page file was written again";
-  EXPECT_EQ(written.size(), 3u);
+  // Written: the first one-page save, page.emf and plan.pdf; never the DXF again.
+  EXPECT_EQ(written, (std::vector<std::string>{dxf, dir_ + "/page.emf", dir_ + "/plan.pdf"}));
 
   // Save itself does the same.
   doc_->OnNewDocument();

@@ -163,8 +163,11 @@ TEST_F(SettingsTest, ValuesFromTheFileAreRangeCheckedLikeTheSheets) {
     fs::remove_all(dir_ + "/config");
     SettingsFile store(path_);
     ASSERT_TRUE(store.WriteSettingDword(c.name, c.stored));
-    if (c.name == setting::kPageWidth) ASSERT_TRUE(store.WriteSettingDword(setting::kPageHeight, 300000));
-    if (c.name == setting::kPageHeight) ASSERT_TRUE(store.WriteSettingDword(setting::kPageWidth, 300000));
+    // The other side in range: one side out of range is enough.
+    const std::string_view other = c.name == setting::kPageWidth ? setting::kPageHeight : setting::kPageWidth;
+    if (c.name == setting::kPageWidth || c.name == setting::kPageHeight) {
+      ASSERT_TRUE(store.WriteSettingDword(other, 300000));
+    }
     const PageSize page = LoadDefaultPageSize(store);
     EXPECT_EQ(page.width, 1480.0f);
     EXPECT_EQ(page.height, 2100.0f);

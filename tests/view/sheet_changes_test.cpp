@@ -273,7 +273,9 @@ TEST_F(SheetChangesTest, OneChangedFieldChangesOnlyItsAttribute) {
     EXPECT_EQ(editor_.UndoCount(), c.expected ? 1u : 0u);
     EXPECT_EQ(modified_, c.expected ? 1 : 0);
     // Back to the start for the next case, in the one step recorded.
-    if (editor_.UndoCount() > 0) ASSERT_TRUE(editor_.Undo());
+    if (editor_.UndoCount() > 0) {
+      ASSERT_TRUE(editor_.Undo());
+    }
     EXPECT_EQ(Records(drawing_), original);
     modified_ = 0;
   }

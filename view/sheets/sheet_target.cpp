@@ -49,6 +49,12 @@ bool Equal(Attribute a, const Shape& ref, const Shape& s) {
   }
 }
 
+std::vector<uint8_t> Record(const Shape& s) {
+  ByteWriter w;
+  s.Write(w);
+  return w.bytes();
+}
+
 }  // namespace
 
 bool SheetTarget::ChangesAnything(const std::function<void(Drawing&)>& change) const {
