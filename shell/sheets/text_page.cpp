@@ -34,8 +34,10 @@ CTextPage::CTextPage(wxWindow* parent, const SheetTarget& target) : CSheetPage(p
     if (font_) font_->EnableAngle(type_->GetSelection() != 1);
   });
   scroll_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { SwapEdits(); });
-  // The text is what a new text needs first.
+  // The text is what a new text needs first; a text page behind another
+  // page leaves the focus where that page put it.
   CallAfter([this] {
+    if (!IsShownOnScreen()) return;
     wrapping_->SetFocus();
     wrapping_->SelectAll();
   });
