@@ -56,12 +56,12 @@ void ChangeGeneralUnit(GeneralSettings& g, int32_t unit, const UnitTable& units)
   if (unit < 0 || unit >= int32_t(units.size())) return;
   const UnitScale& from = ScaleOf(g.unit, units);
   const UnitScale& to = units[size_t(unit)];
-  ViewPreferences shown;
-  shown.gridSpacing = float(g.gridShown.Read(g.grid, from).value_or(g.gridPosition * from.factor));
-  shown.snapSpacing = float(g.snapShown.Read(g.snap, from).value_or(g.snapPosition * from.factor));
   // An untouched field carries its exact value into the new unit.
-  g.gridShown = ShownLength::Of(g.grid == g.gridShown.text ? g.gridShown.tenths : shown.gridSpacing, to);
-  g.snapShown = ShownLength::Of(g.snap == g.snapShown.text ? g.snapShown.tenths : shown.snapSpacing, to);
+  g.gridShown = ShownLength::Of(g.gridShown.Read(g.grid, from).value_or(g.gridPosition * from.factor), to);
+  g.snapShown = ShownLength::Of(g.snapShown.Read(g.snap, from).value_or(g.snapPosition * from.factor), to);
+  ViewPreferences shown;
+  shown.gridSpacing = float(g.gridShown.tenths);
+  shown.snapSpacing = float(g.snapShown.tenths);
   g.grid = g.gridShown.text;
   g.snap = g.snapShown.text;
   SetSpins(g, shown, to.factor);
