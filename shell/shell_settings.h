@@ -17,13 +17,14 @@ inline constexpr uint32_t kDefaultPageWidthStored = 148000;   // micrometres
 inline constexpr uint32_t kDefaultPageHeightStored = 210000;  // micrometres
 inline constexpr uint32_t kDefaultFtpPort = 21;
 
-// "PageWidth" and "PageHeight" x 0.01: 1480 x 2100 by default.
+// "PageWidth" and "PageHeight" x 0.01: 1480 x 2100 by default, and when
+// either side is outside what the settings sheet accepts.
 PageSize LoadDefaultPageSize(const SettingsStore& store);
 void SaveDefaultPageSize(SettingsStore& store, PageSize size);
 // "Set as default" of the settings sheet stores the page frame flag too.
 void SaveShowPage(SettingsStore& store, bool show);
 
-// 0 RGB, 1 HLS.
+// 0 RGB, 1 HLS; anything else stored reads as RGB.
 int32_t LoadColorModel(const SettingsStore& store);
 void SaveColorModel(SettingsStore& store, int32_t model);
 
