@@ -42,6 +42,9 @@ RequestExportResult RequestExport(Drawing& drawing, int page, const RequestRecor
   if (!HasExtent(content)) content = drawing.Bounds(false);
   if (!HasExtent(content)) return result;
   result.ran = true;
+  if (message) {
+    for (const std::string& warning : record.warnings) message(u"Request file: " + Utf16FromUtf8(warning));
+  }
   const PixelSize pixels = SizeForLongestSide(content, size);
 
   const auto showError = [&] {

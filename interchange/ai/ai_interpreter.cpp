@@ -31,6 +31,16 @@ bool OperandNumbers(std::string_view line, size_t count, double* out) {
 }  // namespace
 
 void Interpreter::AddShape(std::unique_ptr<Shape> shape) {
+  bool inRange = shape->IsFinite();
+  if (inRange) {
+    shape->UpdateBounds();
+    const RectF& b = shape->bounds;
+    for (float v : {b.xmin, b.xmax, b.ymin, b.ymax}) inRange = inRange && std::fabs(v) <= kMaxCoordinatePoints;
+  }
+  if (!inRange) {
+    Note("shape beyond the coordinate range dropped", line_);
+    return;
+  }
   drawing_.Add(std::move(shape));
   ++shapesMade_;
 }
@@ -122,6 +132,7 @@ void Interpreter::Run(const Lines& lines) {
   size_t i = 0;
   while (i < lines.size()) {
     const std::string_view line = lines[i];
+    line_ = i;
     if (underlineSkip_) {
       underlineSkip_ = false;
       const size_t next = SkipUnderlineBands(lines, i);

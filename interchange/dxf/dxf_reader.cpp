@@ -410,6 +410,14 @@ std::u16string DxfReader::FaceOfStyle(std::string_view style) const {
 }
 
 void DxfReader::ExpandBlock(std::string_view name, const DxfPlacement& at, const DxfGroup* where) {
+  // Every expansion counts as a visit, of an empty block or a missing one
+  // too: nested grids of those would otherwise multiply without limit.
+  ++visited_;
+  if (Stopped()) {
+    if (!capped_) report_.Note("import stopped at the shape limit", "line " + std::to_string(where->line));
+    capped_ = true;
+    return;
+  }
   const std::string key = UpperName(name);
   const auto it = blocks_.find(key);
   if (it == blocks_.end()) {
