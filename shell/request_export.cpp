@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "interchange/picture/bitmap_export.h"
+#include "platform/utf16.h"
 #include "sharing/ftp_address.h"
 
 namespace zel {

@@ -250,6 +250,7 @@ void DxfReader::ConvertRange(DxfRange range, const DxfPlacement& at) {
     }
     const DxfRange e = EntityAt(g, range.end);
     const std::string_view name = g->value;
+    const DxfGroup* const start = g;
     g = e.end;
     ++visited_;
     if (name == "LINE") {
@@ -290,6 +291,8 @@ void DxfReader::ConvertRange(DxfRange range, const DxfPlacement& at) {
     } else {
       Note("entity not supported: " + std::string(name.substr(0, 40)), e.begin);
     }
+    // An entity is read again at every expansion of its block.
+    groupsVisited_ += size_t(g - start);
   }
 }
 
