@@ -243,11 +243,7 @@ void DxfReader::ConvertRange(DxfRange range, const DxfPlacement& at) {
       ++g;
       continue;
     }
-    if (Stopped()) {
-      if (!capped_) report_.Note("import stopped at the shape limit", "line " + std::to_string(g->line));
-      capped_ = true;
-      return;
-    }
+    if (StopHere(g)) return;
     const DxfRange e = EntityAt(g, range.end);
     const std::string_view name = g->value;
     const DxfGroup* const start = g;
@@ -294,6 +290,13 @@ void DxfReader::ConvertRange(DxfRange range, const DxfPlacement& at) {
     // An entity is read again at every expansion of its block.
     groupsVisited_ += size_t(g - start);
   }
+}
+
+bool DxfReader::StopHere(const DxfGroup* where) {
+  if (!Stopped()) return false;
+  if (!capped_) report_.Note("import stopped at the shape limit", where ? "line " + std::to_string(where->line) : "");
+  capped_ = true;
+  return true;
 }
 
 void DxfReader::Note(std::string_view what, const DxfGroup* where) {
@@ -416,11 +419,7 @@ void DxfReader::ExpandBlock(std::string_view name, const DxfPlacement& at, const
   // Every expansion counts as a visit, of an empty block or a missing one
   // too: nested grids of those would otherwise multiply without limit.
   ++visited_;
-  if (Stopped()) {
-    if (!capped_) report_.Note("import stopped at the shape limit", "line " + std::to_string(where->line));
-    capped_ = true;
-    return;
-  }
+  if (StopHere(where)) return;
   const std::string key = UpperName(name);
   const auto it = blocks_.find(key);
   if (it == blocks_.end()) {

@@ -97,6 +97,8 @@ class DxfReader {
   double YScale() const { return yScale_; }
   double DefaultTextHeight() const { return textSize_; }
   std::string_view DefaultTextStyle() const { return textStyle_; }
+  // Stopped(), and when so the report says it, once.
+  bool StopHere(const DxfGroup* where);
   bool Stopped() const {
     return drawing_.Count() >= int(kMaxImportShapes) || visited_ >= kMaxEntityVisits ||
            groupsVisited_ >= kMaxGroupVisits;

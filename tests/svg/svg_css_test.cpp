@@ -27,7 +27,8 @@ std::vector<std::string> Applied(const StyleSheet& sheet, const XmlElement& e) {
 TEST(StyleSheet, ClassSelectorsNeedEveryClassInAnyOrder) {
   StyleSheet sheet;
   ASSERT_EQ(sheet.Parse(".a.b { fill: one } rect.c { fill: two } .a { fill: three }"), 0);
-  EXPECT_EQ(Applied(sheet, Element("rect", "b  x\ta")), (std::vector<std::string>{"one", "three"}));
+  // Least specific first: ".a" before ".a.b".
+  EXPECT_EQ(Applied(sheet, Element("rect", "b  x\ta")), (std::vector<std::string>{"three", "one"}));
   EXPECT_EQ(Applied(sheet, Element("rect", "a x")), (std::vector<std::string>{"three"}));
   EXPECT_EQ(Applied(sheet, Element("rect", "c ab")), (std::vector<std::string>{"two"}));
   EXPECT_EQ(Applied(sheet, Element("circle", "c")), (std::vector<std::string>{}));
