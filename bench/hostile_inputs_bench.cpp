@@ -67,6 +67,11 @@ void Set32(std::string& s, size_t at, uint32_t v) {
 void Run(benchmark::State& state, const std::function<std::string(int64_t)>& make,
          const std::function<bool(const std::string&)>& read) {
   const std::string input = make(state.range(0));
+  // Every input is one the reader takes: a refusal would time nothing.
+  if (input.empty() || !read(input)) {
+    state.SkipWithError("the reader refused the generated input");
+    return;
+  }
   for (auto _ : state) benchmark::DoNotOptimize(read(input));
   state.SetComplexityN(state.range(0));
   state.counters["bytes"] = double(input.size());
