@@ -9,11 +9,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string_view>
 #include <vector>
 
 namespace zel {
 
 namespace {
+
+// Where an unnamed temporary is opened again by name.
+constexpr std::string_view kUnnamedPrefix = "/proc/self/fd/";
 
 // Where the file really lives: a symbolic link is followed, so the link stays
 // a link and the file it names gets the new content.
@@ -67,6 +71,10 @@ bool SaveThroughNamedFile(const std::string& path, const std::string& folder, co
 }  // namespace
 
 bool SafeSave(const std::string& target, const std::function<bool(const std::string& tempPath)>& write) {
+  // The unnamed temporary of a save already under way (a writer that saves
+  // through a helper doing its own safe save): it is written directly, as
+  // nothing replaces the target before the outer save completes.
+  if (target.rfind(kUnnamedPrefix, 0) == 0) return write(target);
   const std::string path = RealTarget(target);
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
@@ -77,7 +85,7 @@ bool SafeSave(const std::string& target, const std::function<bool(const std::str
   // whatever kills the process on the way, nothing is left behind. The
   // writers open it again through its descriptor's name under /proc.
   const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  const std::string proc = fd >= 0 ? "/proc/self/fd/" + std::to_string(fd) : std::string();
+  const std::string proc = fd >= 0 ? std::string(kUnnamedPrefix) + std::to_string(fd) : std::string();
   if (fd < 0 || ::access(proc.c_str(), W_OK) != 0) {
     if (fd >= 0) ::close(fd);
     return SaveThroughNamedFile(path, folder, name, write);

@@ -5,6 +5,7 @@
 #include "interchange/ai/ai_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "docformat/flate.h"
@@ -222,6 +223,33 @@ void ToPageFrame(Drawing& drawing, bool haveSize) {
   }
 }
 
+// The shapes of a PDF file's page are bounded as the interpreter bounds
+// its own: one holding a number out of range is dropped; the page size is
+// limited.
+void BoundPdfArt(Drawing& drawing, double* w, double* h, ImportReport& report) {
+  std::vector<int> out;
+  for (int i = 0; i < drawing.Count(); ++i) {
+    Shape* s = drawing.GetShape(i);
+    bool inRange = s->IsFinite();
+    if (inRange) {
+      s->UpdateBounds();
+      for (float v : {s->bounds.xmin, s->bounds.xmax, s->bounds.ymin, s->bounds.ymax})
+        inRange = inRange && std::fabs(v) <= kMaxCoordinatePoints;
+    }
+    if (!inRange) out.push_back(i);
+  }
+  if (!out.empty()) report.Note("shape beyond the coordinate range dropped");
+  drawing.RemoveList(out);
+  bool clamped = false;
+  for (double* side : {w, h}) {
+    const double model = *side * kPointsToModel;
+    if (model >= kMinPageSide && model <= kMaxPageSide) continue;
+    *side = std::clamp(std::isfinite(model) ? model : kMaxPageSide, kMinPageSide, kMaxPageSide) / kPointsToModel;
+    clamped = true;
+  }
+  if (clamped) report.Note("page size out of range; limited");
+}
+
 bool IsPdf(std::string_view bytes) { return bytes.substr(0, 1024).find("%PDF-") != std::string_view::npos; }
 
 }  // namespace
@@ -233,10 +261,13 @@ bool ReadAiBytes(std::string_view bytes, Drawing& drawing, ImportReport& report)
   if (bytes.empty()) return false;
   if (ai::IsPdf(bytes)) {
     double w = 0, h = 0;
-    if (ai::ReadPdfArt(bytes, drawing, report, &w, &h) && drawing.Count() > 0) {
-      drawing.SetPageSize(float(w * kPointsToModel), float(h * kPointsToModel));
-      ai::ToPageFrame(drawing, true);
-      return true;
+    if (ai::ReadPdfArt(bytes, drawing, report, &w, &h)) {
+      ai::BoundPdfArt(drawing, &w, &h, report);
+      if (drawing.Count() > 0) {
+        drawing.SetPageSize(float(w * kPointsToModel), float(h * kPointsToModel));
+        ai::ToPageFrame(drawing, true);
+        return true;
+      }
     }
     drawing.RemoveAll();
   }

@@ -212,6 +212,21 @@ TEST(SafeSaveTest, WriterFailureRemovesTheTemporaryFile) {
   EXPECT_EQ(FilesIn(dir), 1u);
 }
 
+TEST(SafeSaveTest, ASaveInsideASaveWritesTheOuterTemporary) {
+  // A writer that hands its temporary to a helper saving safely itself
+  // (a picture writer): the outer save alone replaces the target.
+  TempDir dir;
+  WriteFileBytes(dir / "keep.txt", "old");
+  EXPECT_TRUE(SafeSave(dir / "keep.txt", [&](const std::string& t) {
+    return SafeSave(t, [&](const std::string& inner) {
+      WriteFileBytes(inner, "new");
+      return true;
+    });
+  }));
+  EXPECT_EQ(ReadFileBytes(dir / "keep.txt"), "new");
+  EXPECT_EQ(FilesIn(dir), 1u);
+}
+
 TEST(SafeSaveTest, ASaveKilledHalfWayLeavesNothingBehind) {
   TempDir dir;
   WriteFileBytes(dir / "keep.txt", "old");
