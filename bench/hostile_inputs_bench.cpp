@@ -369,7 +369,17 @@ std::string SvgGroups(int64_t n) {
   return SvgFile(body);
 }
 
+// A path of a thousand segments used n times: each use reads it again.
+std::string SvgUses(int64_t n) {
+  std::string d = "M0 0";
+  for (int i = 0; i < 1000; ++i) d += (i % 2) ? " l.01 1" : " l.01 -1";
+  std::string body = "<defs><path id='p' fill='none' stroke='black' d='" + d + "'/></defs>";
+  for (int64_t i = 0; i < n; ++i) body += "<use href='#p' x='" + std::to_string(i % 50) + "'/>";
+  return SvgFile(body);
+}
+
 void BM_SvgStyled(benchmark::State& s) { Run(s, SvgStyled, ReadSvgBytes); }
+void BM_SvgUses(benchmark::State& s) { Run(s, SvgUses, ReadSvgBytes); }
 void BM_SvgLongPath(benchmark::State& s) { Run(s, SvgLongPath, ReadSvgBytes); }
 void BM_SvgGroups(benchmark::State& s) { Run(s, SvgGroups, ReadSvgBytes); }
 
@@ -480,6 +490,7 @@ ZEL_LINEAR(BM_EmfShapes, 1 << 10, 1 << 13);
 ZEL_LINEAR(BM_HpglLongCommand, 1 << 14, 1 << 17);
 ZEL_LINEAR(BM_HpglCommands, 1 << 12, 1 << 15);
 ZEL_LINEAR(BM_SvgStyled, 1 << 9, 1 << 12);
+ZEL_LINEAR(BM_SvgUses, 1 << 8, 1 << 11);
 ZEL_LINEAR(BM_SvgLongPath, 1 << 13, 1 << 16);
 ZEL_LINEAR(BM_SvgGroups, 1 << 11, 1 << 14);
 ZEL_LINEAR(BM_PdfShapes, 1 << 10, 1 << 13);

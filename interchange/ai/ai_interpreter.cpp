@@ -30,14 +30,20 @@ bool OperandNumbers(std::string_view line, size_t count, double* out) {
 
 }  // namespace
 
-void Interpreter::AddShape(std::unique_ptr<Shape> shape) {
-  bool inRange = shape->IsFinite();
-  if (inRange) {
-    shape->UpdateBounds();
-    const RectF& b = shape->bounds;
-    for (float v : {b.xmin, b.xmax, b.ymin, b.ymax}) inRange = inRange && std::fabs(v) <= kMaxCoordinatePoints;
+bool InCoordinateRange(Shape& shape) {
+  if (!shape.IsFinite()) return false;
+  shape.UpdateBounds();
+  // A path left without a contour has empty bounds and no place at all.
+  const RectF& b = shape.bounds;
+  if (b.xmin > b.xmax) return true;
+  for (float v : {b.xmin, b.xmax, b.ymin, b.ymax}) {
+    if (!(std::fabs(v) <= kMaxCoordinatePoints)) return false;
   }
-  if (!inRange) {
+  return true;
+}
+
+void Interpreter::AddShape(std::unique_ptr<Shape> shape) {
+  if (!InCoordinateRange(*shape)) {
     Note("shape beyond the coordinate range dropped", line_);
     return;
   }

@@ -229,14 +229,7 @@ void ToPageFrame(Drawing& drawing, bool haveSize) {
 void BoundPdfArt(Drawing& drawing, double* w, double* h, ImportReport& report) {
   std::vector<int> out;
   for (int i = 0; i < drawing.Count(); ++i) {
-    Shape* s = drawing.GetShape(i);
-    bool inRange = s->IsFinite();
-    if (inRange) {
-      s->UpdateBounds();
-      for (float v : {s->bounds.xmin, s->bounds.xmax, s->bounds.ymin, s->bounds.ymax})
-        inRange = inRange && std::fabs(v) <= kMaxCoordinatePoints;
-    }
-    if (!inRange) out.push_back(i);
+    if (!InCoordinateRange(*drawing.GetShape(i))) out.push_back(i);
   }
   if (!out.empty()) report.Note("shape beyond the coordinate range dropped");
   drawing.RemoveList(out);

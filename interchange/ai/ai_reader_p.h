@@ -25,6 +25,9 @@ inline constexpr double kMaxTextPoints = 1000.0;
 // dropped, as the other readers drop what lies beyond the model's bound; a
 // number beyond the float range would otherwise become infinite.
 inline constexpr double kMaxCoordinatePoints = 2.5e6;
+// Whether the shape's numbers are finite and it lies within the range
+// above (its bounds are brought up to date).
+bool InCoordinateRange(Shape& shape);
 // Art sizes are limited like the page size the settings accept (mm/10).
 inline constexpr double kMinPageSide = 10.0;
 inline constexpr double kMaxPageSide = 100000.0;
