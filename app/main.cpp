@@ -2,6 +2,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,6 +133,58 @@ void JsonInt(std::string& out, long long v) { out += std::to_string(v); }
 
 constexpr size_t kJsonBlock = 64 * 1024;
 
+void JsonColor(std::string& out, zel::ColorRef c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "\"#%02x%02x%02x\"", zel::RedOf(c), zel::GreenOf(c), zel::BlueOf(c));
+  out += buf;
+}
+
+// A stored style value by its name; a value without one as its number.
+void JsonStyleName(std::string& out, int32_t v, std::initializer_list<std::pair<int32_t, const char*>> names) {
+  for (const auto& [value, name] : names) {
+    if (v == value) return JsonString(out, name);
+  }
+  JsonString(out, std::to_string(v));
+}
+
+// What the style commands and sheets change: colours, line width, pen and
+// brush of a path; colour, size, angle, style bits and alignment of a text.
+void StyleJson(std::string& out, const zel::Shape& shape) {
+  if (const zel::PathContent* path = shape.path()) {
+    out += ",\"style\":{\"fillColor\":";
+    JsonColor(out, shape.fillColor);
+    out += ",\"lineColor\":";
+    JsonColor(out, path->penColor);
+    out += ",\"lineWidth\":";
+    JsonInt(out, path->lineWidth);
+    out += ",\"pen\":";
+    JsonStyleName(out, path->penStyle, {{zel::kPenSolid, "solid"}, {zel::kPenNull, "none"}});
+    out += ",\"brush\":";
+    JsonStyleName(out, path->brushStyle,
+                  {{zel::kBrushSolid, "solid"}, {zel::kBrushNull, "none"}, {zel::kBrushDotted, "dotted"}});
+    out += '}';
+  } else if (const zel::TextContent* text = shape.text()) {
+    out += ",\"style\":{\"color\":";
+    JsonColor(out, shape.fillColor);
+    out += ",\"fontSize\":";
+    JsonNumber(out, text->size);
+    out += ",\"angle\":";
+    JsonNumber(out, text->angle);
+    out += ",\"styleBits\":";
+    JsonInt(out, text->styleBits);
+    out += ",\"bold\":";
+    out += (text->styleBits & zel::kTextBold) ? "true" : "false";
+    out += ",\"italic\":";
+    out += (text->styleBits & zel::kTextItalic) ? "true" : "false";
+    out += ",\"underline\":";
+    out += (text->styleBits & zel::kTextUnderline) ? "true" : "false";
+    out += ",\"alignment\":";
+    JsonStyleName(out, text->alignment,
+                  {{zel::kAlignLeft, "left"}, {zel::kAlignRight, "right"}, {zel::kAlignCenter, "center"}});
+    out += '}';
+  }
+}
+
 void ShapeJson(std::string& out, int index, const zel::Shape& shape) {
   out += "{\"index\":";
   JsonInt(out, index);
@@ -173,6 +227,7 @@ void ShapeJson(std::string& out, int index, const zel::Shape& shape) {
   }
   out += ",\"group\":";
   JsonInt(out, shape.groupId);
+  StyleJson(out, shape);
   out += '}';
 }
 

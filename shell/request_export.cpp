@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "interchange/picture/bitmap_export.h"
+#include "platform/utf16.h"
 #include "sharing/ftp_address.h"
 
 namespace zel {
@@ -42,6 +43,9 @@ RequestExportResult RequestExport(Drawing& drawing, int page, const RequestRecor
   if (!HasExtent(content)) content = drawing.Bounds(false);
   if (!HasExtent(content)) return result;
   result.ran = true;
+  if (message) {
+    for (const std::string& warning : record.warnings) message(u"Request file: " + Utf16FromUtf8(warning));
+  }
   const PixelSize pixels = SizeForLongestSide(content, size);
 
   const auto showError = [&] {

@@ -1,6 +1,6 @@
 #include "shell/request_file.h"
 
-#include <cstdio>
+#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -30,10 +30,19 @@ std::string KeyOf(std::string_view text) {
   return key;
 }
 
-// As a "%d" scan: leading white space, a sign, digits; 0 when none.
-int32_t ScanInt(const std::string& value) {
-  int v = 0;
-  return std::sscanf(value.c_str(), "%d", &v) == 1 ? int32_t(v) : 0;
+// As a "%d" scan: leading white space, a sign, digits; 0 when none, and 0
+// with a warning when the digits pass the 32-bit range.
+int32_t ScanInt(const std::string& key, const std::string& value, std::vector<std::string>& warnings) {
+  size_t i = 0;
+  while (i < value.size() && (IsBlank(value[i]) || value[i] == '\r' || value[i] == '\n')) ++i;
+  if (i + 1 < value.size() && value[i] == '+' && value[i + 1] >= '0' && value[i + 1] <= '9') ++i;
+  int32_t v = 0;
+  const auto r = std::from_chars(value.data() + i, value.data() + value.size(), v);
+  if (r.ec == std::errc::result_out_of_range) {
+    warnings.push_back(key + "=" + value.substr(0, 40) + " is out of range; 0 taken");
+    return 0;
+  }
+  return r.ec == std::errc() ? v : 0;
 }
 
 // "1", "yes" or "true", in any case.
@@ -83,12 +92,13 @@ bool ReadRequestFile(const std::string& path, RequestRecord& record) {
   record.openfile.clear();
   record.printlocation.clear();
   record.savelocation.clear();
+  record.warnings.clear();
   ForEachKey(path, [&](const std::string& key, std::string value) {
     if (key == "filename") record.filename = std::move(value);
     else if (key == "filetype") record.filetype = std::move(value);
-    else if (key == "size") record.size = ScanInt(value);
-    else if (key == "emfsizex") record.emfsizex = ScanInt(value);
-    else if (key == "emfsizey") record.emfsizey = ScanInt(value);
+    else if (key == "size") record.size = ScanInt(key, value, record.warnings);
+    else if (key == "emfsizex") record.emfsizex = ScanInt(key, value, record.warnings);
+    else if (key == "emfsizey") record.emfsizey = ScanInt(key, value, record.warnings);
     else if (key == "openfile") record.openfile = std::move(value);
     else if (key == "printlocation") record.printlocation = std::move(value);
     else if (key == "savelocation") record.savelocation = std::move(value);

@@ -140,6 +140,18 @@ TEST(RequestExport, TypedPicturesAndSizes) {
   }
 }
 
+TEST(RequestExport, NumbersOutOfRangeAreNamedBeforeTheOutputs) {
+  ScratchDir dir;
+  WriteWholeFile(dir / "Tolo.ini", "filename=plan\nsize=4294967297\nprintlocation=" + dir.path() + "/\n");
+  const RequestRecord r = LoadRequest(dir / "Tolo.ini");
+  Drawing d;
+  FillDrawing(d);
+  Messages messages;
+  EXPECT_TRUE(RequestExport(d, 0, r, "", messages.handler()).ran);
+  ASSERT_FALSE(messages.seen.empty());
+  EXPECT_EQ(messages.seen.front(), "Request file: size=4294967297 is out of range; 0 taken");
+}
+
 TEST(RequestExport, NothingForADrawingWithoutExtent) {
   ScratchDir dir;
   RequestRecord r;
