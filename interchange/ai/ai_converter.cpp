@@ -11,14 +11,11 @@ bool AiConverter::Read(const std::string& path, Drawing& drawing, ImportReport& 
 
 bool AiConverter::Write(const std::string& path, const Drawing& drawing, int page, int /*maxWidth*/,
                         int /*maxHeight*/) {
-  // The title is the name the user chose: the safe replacement writes to
-  // ".NAME.XXXXXX" beside the target.
-  const size_t slash = path.find_last_of('/');
-  std::string title = slash == std::string::npos ? path : path.substr(slash + 1);
-  const size_t suffix = title.find_last_of('.');
-  if (title.size() > 8 && title[0] == '.' && suffix != std::string::npos && title.size() - suffix == 7) {
-    title = title.substr(1, suffix - 1);
-  }
+  // The title is the name the user chose: Write sees the safe replacement's
+  // temporary file, which may have no name at all.
+  const std::string& named = target_.empty() ? path : target_;
+  const size_t slash = named.find_last_of('/');
+  const std::string title = slash == std::string::npos ? named : named.substr(slash + 1);
   return WriteAiFile(path, drawing, page, title);
 }
 

@@ -1,6 +1,8 @@
 // What our Illustrator writer produces reads back through our reader with
 // the same paths, paint, widths, texts, pictures and groups.
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -204,6 +206,17 @@ TEST(AiRoundTrip, PicturesKeepPixelsAndPlacement) {
     EXPECT_NEAR(image->placement.ymin, -50, 0.05);
     EXPECT_NEAR(image->placement.ymax, 90, 0.05);
   }
+}
+
+TEST(AiWriter, ExportedFileIsTitledWithItsOwnName) {
+  // The writer sees only a temporary file (one without a name, where the file
+  // system allows): the title must come from the name the file gets.
+  Drawing d;
+  TempDir dir;
+  ASSERT_TRUE(ExportFile(d, dir / "Arrow up.ai", 0, -1, -1));
+  std::ifstream in(dir / "Arrow up.ai", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("%%Title: (Arrow up.ai)\r\n"), std::string::npos) << text.substr(0, 120);
 }
 
 TEST(AiWriter, EmptyPageGivesACompleteFile) {
