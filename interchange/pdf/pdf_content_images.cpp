@@ -75,6 +75,33 @@ bool MaskValues(Document& doc, QPDFObjectHandle mask, int w, int h, bool stencil
   return true;
 }
 
+// Bilinear resampling to w x h, the way viewers smooth a picture the file
+// asks to be interpolated.
+void Resample(Raster* r, int w, int h) {
+  std::string out(size_t(w) * size_t(h) * 3, '\0');
+  const auto at = [&](int x, int y, int k) {
+    return double(uint8_t(r->rgb[(size_t(std::clamp(y, 0, r->h - 1)) * size_t(r->w) + size_t(std::clamp(x, 0, r->w - 1))) * 3 + size_t(k)]));
+  };
+  for (int y = 0; y < h; ++y) {
+    const double sy = (y + 0.5) * r->h / h - 0.5;
+    const int y0 = int(std::floor(sy));
+    const double fy = sy - y0;
+    for (int x = 0; x < w; ++x) {
+      const double sx = (x + 0.5) * r->w / w - 0.5;
+      const int x0 = int(std::floor(sx));
+      const double fx = sx - x0;
+      for (int k = 0; k < 3; ++k) {
+        const double v = (at(x0, y0, k) * (1 - fx) + at(x0 + 1, y0, k) * fx) * (1 - fy) +
+                         (at(x0, y0 + 1, k) * (1 - fx) + at(x0 + 1, y0 + 1, k) * fx) * fy;
+        out[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(k)] = char(std::lround(v));
+      }
+    }
+  }
+  r->rgb.swap(out);
+  r->w = w;
+  r->h = h;
+}
+
 }  // namespace
 
 void Interpreter::DrawImage(QPDFObjectHandle stream) {
@@ -221,6 +248,12 @@ void Interpreter::DrawImage(QPDFObjectHandle stream) {
         std::swap_ranges(&r.rgb[(size_t(y) * size_t(r.w) + size_t(x)) * 3], &r.rgb[(size_t(y) * size_t(r.w) + size_t(x)) * 3 + 3],
                          &r.rgb[(size_t(y) * size_t(r.w) + size_t(r.w - 1 - x)) * 3]);
   }
+  QPDFObjectHandle interpolate = dict.getKey("/Interpolate");
+  if (interpolate.isBool() && interpolate.getBoolValue()) {
+    // Two pixels a point, as far as the picture grows.
+    const int w = int(std::min(2048.0, (x1 - x0) * 2)), h = int(std::min(2048.0, (y1 - y0) * 2));
+    if (w > r.w * 2 && h > r.h * 2) Resample(&r, w, h);
+  }
   if (gs_.clipped) {
     // Cut to the clip: whole pixels, placement shrunk with them.
     const Rect& c = gs_.clip;
@@ -267,7 +300,11 @@ std::string Expand(const std::string& s) {
 
 QPDFObjectHandle ToHandle(const Operand& o, int depth) {
   switch (o.kind) {
-    case Operand::kNumber: return QPDFObjectHandle::newReal(o.number, 6, true);
+    case Operand::kNumber:
+      // Filters want their parameters as integers.
+      if (o.number == std::floor(o.number) && std::fabs(o.number) < 1e9)
+        return QPDFObjectHandle::newInteger(static_cast<long long>(o.number));
+      return QPDFObjectHandle::newReal(o.number, 6, true);
     case Operand::kName: return QPDFObjectHandle::newName("/" + Expand(o.text));
     case Operand::kString: return QPDFObjectHandle::newString(o.text);
     case Operand::kArray: {
@@ -300,11 +337,6 @@ void Interpreter::InlineImage(const Args& args, ContentTokens& tokens) {
   dict.kind = Operand::kDict;
   dict.items = args;
   QPDFObjectHandle d = ToHandle(dict, 0);
-  // Integers where the dictionary needs them.
-  for (const char* key : {"/Width", "/Height", "/BitsPerComponent"}) {
-    double v = 0;
-    if (NumberOf(d.getKey(key), &v)) d.replaceKey(key, QPDFObjectHandle::newInteger(static_cast<long long>(v)));
-  }
   // A named colour space refers to the resources.
   QPDFObjectHandle cs = d.getKey("/ColorSpace");
   if (cs.isName()) {

@@ -72,6 +72,12 @@ class Interpreter {
   // Runs a content stream with the given resources and starting matrix.
   void Run(const std::string& content, QPDFObjectHandle resources, const Matrix& ctm);
   int made() const { return made_; }
+  // What lies outside the page is not shown; the page's rectangle is the
+  // first clip.
+  void ClipTo(const Rect& r) {
+    gs_.clip = r;
+    gs_.clipped = true;
+  }
 
  private:
   using Args = std::vector<Operand>;
@@ -102,6 +108,8 @@ class Interpreter {
   // pdf_content_text.cpp
   void Show(const std::string& bytes, const std::vector<std::pair<size_t, double>>& gaps);
   void ShowArray(const Operand& array);
+  // A text shape for a piece of the run starting `offset` into it (text space).
+  void EmitText(const std::u16string& text, double offset);
   void SetFont(const std::string& name, double size);
   // pdf_content_xobjects.cpp
   void Do(const std::string& name);

@@ -268,6 +268,7 @@ int InterpretPage(Document& doc, int index, Drawing& drawing, int pageIndex) {
   const double shownHeight = box.rotate % 180 ? w : h;
   start = start.Then(Matrix{u, 0, 0, -u, 0, shownHeight * u});
   Interpreter interpreter(doc, drawing, pageIndex);
+  interpreter.ClipTo(Rect{0, 0, box.ShownWidth(), box.ShownHeight()});
   interpreter.Run(content, doc.Resources(index), start);
   return interpreter.made();
 }

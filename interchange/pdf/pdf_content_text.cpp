@@ -65,28 +65,46 @@ void Interpreter::Show(const std::string& bytes, const std::vector<std::pair<siz
   const size_t step = font.twoByte ? 2 : 1;
   const double size = gs_.fontSize;
   const double th = gs_.hscale;
-  // The run's origin and its matrix before the position moves.
-  const Matrix trm = Matrix{size * th, 0, 0, size, 0, gs_.rise}.Then(tm_).Then(gs_.ctm);
-  const Matrix run = tm_.Then(gs_.ctm);
+  if (gs_.render == 3) Note("invisible text left out");
+  if (gs_.render == 7) Note("text used as a clip left out");
+  if (gs_.render >= 4 && gs_.render <= 6) Note("text used as a clip drawn without clipping");
+  const bool visible = gs_.render != 3 && gs_.render != 7;
+  if (visible && !font.unicodeKnown && !codes.empty()) Note("text of a font without character codes left out");
 
-  std::u16string text;
-  double advance = 0;  // text space, unscaled by Th
-  size_t g = 0;
+  // The run is cut where the file leaves a gap wider than a few spaces, so
+  // that each piece starts where the file puts it.
   const double spaceWidth = [&] {
     const double w = font.Advance(32);
     return w > 0 ? w : 0.25;
   }();
+  std::u16string text;
+  double advance = 0;      // text space, before horizontal scaling
+  double pieceStart = 0;
+  size_t g = 0;
   bool measured = false;
+  const auto flush = [&] {
+    if (!text.empty() && visible && font.unicodeKnown) {
+      if (measured) {
+        // Without widths in the file the piece ends where our face ends it.
+        advance = pieceStart + MeasuredWidth(text, font, size);
+      }
+      EmitText(text, pieceStart);
+    }
+    text.clear();
+  };
   for (size_t k = 0; k < codes.size(); ++k) {
     for (; g < gaps.size() && gaps[g].first <= k * step; ++g) {
       const double shift = -gaps[g].second / 1000.0;
       advance += shift * size;
-      // A gap as wide as a space stands for one.
-      if (shift > spaceWidth * 0.6 && !text.empty() && text.back() != u' ') text += u' ';
+      if (shift > spaceWidth * 2.5 || shift < -spaceWidth) {
+        flush();
+      } else if (shift > spaceWidth * 0.6 && !text.empty() && text.back() != u' ') {
+        text += u' ';  // a gap as wide as a space stands for one
+      }
     }
+    if (text.empty()) pieceStart = advance;
     const uint32_t code = codes[k];
-    std::u16string chars = font.Text(code);
-    for (char16_t c : chars)
+    for (char16_t c : font.Text(code))
       if (c >= 32 && c != 0xFFFF) text += c;
     double w = font.Advance(code);
     if (w < 0) {
@@ -95,56 +113,50 @@ void Interpreter::Show(const std::string& bytes, const std::vector<std::pair<siz
     }
     advance += w * size + gs_.charSpace + (step == 1 && code == 32 ? gs_.wordSpace : 0);
   }
+  flush();
   for (; g < gaps.size(); ++g) advance -= gaps[g].second / 1000.0 * size;
-  if (measured) advance = MeasuredWidth(text, font, size) + gs_.charSpace * double(codes.size());
-
-  const bool shown = !text.empty() && gs_.render != 3 && gs_.render != 7;
-  if (gs_.render == 3) Note("invisible text left out");
-  if (gs_.render == 7) Note("text used as a clip left out");
-  if (gs_.render >= 4 && gs_.render <= 6) Note("text used as a clip drawn without clipping");
-  if (!font.unicodeKnown && !codes.empty() && gs_.render != 3 && gs_.render != 7) {
-    Note("text of a font without character codes left out");
-  } else if (shown) {
-    const PointF origin = trm.Apply(0, 0);
-    bool inside = true;
-    if (gs_.clipped) {
-      const Rect& c = gs_.clip;
-      inside = origin.x >= c.x0 - 0.5 && origin.x <= c.x1 + 0.5 && origin.y >= c.y0 - 0.5 && origin.y <= c.y1 + 0.5;
-    }
-    double points = std::fabs(size) * std::hypot(run.c, run.d);
-    if (font.type3) points *= std::fabs(font.fontMatrixD) * 1000.0;
-    if (!(points <= kMaxTextPoints)) {
-      Note("text size out of range, limited");
-      points = kMaxTextPoints;
-    }
-    if (inside && points > 0.01) {
-      auto shape = std::make_unique<Shape>(KindText);
-      TextContent& t = *shape->text();
-      t.text = text;
-      t.faceName = font.face;
-      t.styleBits = font.style;
-      t.size = float(points);
-      // Output space has y down: a baseline going up the page turns
-      // counter-clockwise.
-      const double degrees = std::atan2(-run.b, run.a) * kRadToDeg;
-      const int whole = NormalizeTextAngle(degrees);
-      t.angle = float(whole);
-      // The anchor sits one ascent of our face above the baseline.
-      TextContent measuredText = t;
-      measuredText.size = float(points * kPointsToModel);
-      const std::shared_ptr<Font> face = TextFont(measuredText);
-      const double ascent = face ? face->ascent() / kPointsToModel : points;
-      const double a = whole / kRadToDeg;
-      t.anchor = {float(origin.x - ascent * std::sin(a)), float(origin.y - ascent * std::cos(a))};
-      const bool strokeOnly = gs_.render == 1 || gs_.render == 5;
-      if (strokeOnly) Note("outlined text drawn filled");
-      shape->fillColor = strokeOnly ? gs_.stroke : gs_.fill;
-      if (gs_.fillAlpha < 1) Note("transparency approximated over white");
-      if (std::fabs(th - 1) > 0.01) Note("horizontally scaled text drawn at its normal width");
-      AddShape(std::move(shape));
-    }
-  }
   tm_ = Matrix{1, 0, 0, 1, advance * th, 0}.Then(tm_);
+}
+
+void Interpreter::EmitText(const std::u16string& text, double offset) {
+  const PdfFont& font = *gs_.font;
+  const Matrix run = tm_.Then(gs_.ctm);
+  const PointF origin = Matrix{1, 0, 0, 1, offset * gs_.hscale, gs_.rise}.Then(run).Apply(0, 0);
+  if (gs_.clipped) {
+    const Rect& c = gs_.clip;
+    if (origin.x < c.x0 - 0.5 || origin.x > c.x1 + 0.5 || origin.y < c.y0 - 0.5 || origin.y > c.y1 + 0.5) return;
+  }
+  double points = std::fabs(gs_.fontSize) * std::hypot(run.c, run.d);
+  if (font.type3) points *= std::fabs(font.fontMatrixD) * 1000.0;
+  if (!(points <= kMaxTextPoints)) {
+    Note("text size out of range, limited");
+    points = kMaxTextPoints;
+  }
+  if (!(points > 0.01)) return;
+  auto shape = std::make_unique<Shape>(KindText);
+  TextContent& t = *shape->text();
+  t.text = text;
+  t.faceName = font.face;
+  t.styleBits = font.style;
+  t.size = float(points);
+  // Output space has y down: a baseline going up the page turns
+  // counter-clockwise.
+  const double degrees = std::atan2(-run.b, run.a) * kRadToDeg;
+  const int whole = NormalizeTextAngle(degrees);
+  t.angle = float(whole);
+  // The anchor sits one ascent of our face above the baseline.
+  TextContent measuredText = t;
+  measuredText.size = float(points * kPointsToModel);
+  const std::shared_ptr<Font> face = TextFont(measuredText);
+  const double ascent = face ? face->ascent() / kPointsToModel : points;
+  const double a = whole / kRadToDeg;
+  t.anchor = {float(origin.x - ascent * std::sin(a)), float(origin.y - ascent * std::cos(a))};
+  const bool strokeOnly = gs_.render == 1 || gs_.render == 5;
+  if (strokeOnly) Note("outlined text drawn filled");
+  shape->fillColor = strokeOnly ? gs_.stroke : gs_.fill;
+  if (gs_.fillAlpha < 1) Note("transparency approximated over white");
+  if (std::fabs(gs_.hscale - 1) > 0.01) Note("horizontally scaled text drawn at its normal width");
+  AddShape(std::move(shape));
 }
 
 }  // namespace zel::pdf
