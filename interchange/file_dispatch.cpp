@@ -52,6 +52,12 @@ std::vector<std::string> DrawingExtensions(bool forExport) {
   return out;
 }
 
+bool IsForeignDrawing(const std::string& path) {
+  const Format format = DrawingKindOf(path, false);
+  if (format == Format::kNone) return false;
+  return !IsNativeKind(format) || IsForeignPdfFile(path);
+}
+
 bool ImportFile(Drawing& drawing, const std::string& path, ImportReport* report) {
   drawing.SetLastError(u"");
   ImportReport scratch;

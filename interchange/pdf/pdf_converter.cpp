@@ -37,6 +37,24 @@ bool ReadWhole(const std::string& path, std::string* bytes) {
 
 bool IsOwnPdf(std::string_view head) { return head.substr(0, 100).find(kPdfCreator) != std::string_view::npos; }
 
+namespace {
+
+std::string FileHead(const std::string& path) {
+  std::string head(1024, '\0');
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return {};
+  head.resize(std::fread(head.data(), 1, head.size(), f));
+  std::fclose(f);
+  return head;
+}
+
+}  // namespace
+
+bool IsForeignPdfFile(const std::string& path) {
+  const std::string head = FileHead(path);
+  return head.find("%PDF-") != std::string::npos && !IsOwnPdf(head);
+}
+
 bool PdfConverter::Read(const std::string& path, Drawing& drawing, ImportReport& report) {
   drawing.RemoveAll();
   std::string bytes;
@@ -68,11 +86,7 @@ bool PdfConverter::Read(const std::string& path, Drawing& drawing, ImportReport&
 }
 
 bool ImportPdfDocument(const std::string& path, Drawing& drawing, ImportReport& report) {
-  std::string head(1024, '\0');
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return LoadPdf(path, drawing);  // the native reader says what is wrong
-  head.resize(std::fread(head.data(), 1, head.size(), f));
-  std::fclose(f);
+  const std::string head = FileHead(path);
   if (IsOwnPdf(head)) {
     if (LoadPdf(path, drawing)) return true;
     // A file with our mark that our reader refuses may still be a PDF that

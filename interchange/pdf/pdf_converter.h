@@ -12,6 +12,9 @@ namespace zel {
 // Whether bytes at the start of a file carry our producer mark.
 bool IsOwnPdf(std::string_view head);
 
+// Whether the file is a PDF without our producer mark.
+bool IsForeignPdfFile(const std::string& path);
+
 class PdfConverter : public Converter {
  public:
   // A foreign PDF: every page a page, the drawing's page size the first
