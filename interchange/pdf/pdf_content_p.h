@@ -108,8 +108,9 @@ class Interpreter {
   // pdf_content_text.cpp
   void Show(const std::string& bytes, const std::vector<std::pair<size_t, double>>& gaps);
   void ShowArray(const Operand& array);
-  // A text shape for a piece of the run starting `offset` into it (text space).
-  void EmitText(const std::u16string& text, double offset);
+  // A text shape for a piece of the run from `offset` to `end` into it
+  // (text space).
+  void EmitText(const std::u16string& text, double offset, double end);
   void SetFont(const std::string& name, double size);
   // pdf_content_xobjects.cpp
   void Do(const std::string& name);
@@ -133,6 +134,8 @@ class Interpreter {
   std::vector<QPDFObjGen> forms_;  // Form XObjects being run, against loops
   std::map<QPDFObjGen, std::shared_ptr<const PdfFont>> fonts_;
   uint64_t operators_ = 0;
+  Shape* lastText_ = nullptr;  // the last text shape made, and where its run ended
+  PointF lastEnd_;
 };
 
 // Clipping of finished point lists to a rectangle (pdf_content_clip.cpp):

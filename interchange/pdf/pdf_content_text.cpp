@@ -88,7 +88,7 @@ void Interpreter::Show(const std::string& bytes, const std::vector<std::pair<siz
         // Without widths in the file the piece ends where our face ends it.
         advance = pieceStart + MeasuredWidth(text, font, size);
       }
-      EmitText(text, pieceStart);
+      EmitText(text, pieceStart, advance);
     }
     text.clear();
   };
@@ -118,7 +118,7 @@ void Interpreter::Show(const std::string& bytes, const std::vector<std::pair<siz
   tm_ = Matrix{1, 0, 0, 1, advance * th, 0}.Then(tm_);
 }
 
-void Interpreter::EmitText(const std::u16string& text, double offset) {
+void Interpreter::EmitText(const std::u16string& text, double offset, double end) {
   const PdfFont& font = *gs_.font;
   const Matrix run = tm_.Then(gs_.ctm);
   const PointF origin = Matrix{1, 0, 0, 1, offset * gs_.hscale, gs_.rise}.Then(run).Apply(0, 0);
@@ -133,6 +133,23 @@ void Interpreter::EmitText(const std::u16string& text, double offset) {
     points = kMaxTextPoints;
   }
   if (!(points > 0.01)) return;
+  const double degrees = std::atan2(-run.b, run.a) * kRadToDeg;
+  const int whole = NormalizeTextAngle(degrees);
+  const bool strokeOnly = gs_.render == 1 || gs_.render == 5;
+  const ColorRef color = strokeOnly ? gs_.stroke : gs_.fill;
+  const PointF endPoint = Matrix{1, 0, 0, 1, end * gs_.hscale, gs_.rise}.Then(run).Apply(0, 0);
+  // A run that goes on where the previous one ended, in the same face,
+  // size and colour (a font switched for a few characters), joins it.
+  if (lastText_ && drawing_.Count() > 0 && drawing_.GetShape(drawing_.Count() - 1) == lastText_) {
+    TextContent& prev = *lastText_->text();
+    const double gap = std::hypot(origin.x - lastEnd_.x, origin.y - lastEnd_.y);
+    if (prev.faceName == font.face && prev.styleBits == font.style && std::fabs(prev.size - points) < 0.01 * points &&
+        int(prev.angle) == whole && lastText_->fillColor == color && gap < 0.3 * points) {
+      prev.text += text;
+      lastEnd_ = endPoint;
+      return;
+    }
+  }
   auto shape = std::make_unique<Shape>(KindText);
   TextContent& t = *shape->text();
   t.text = text;
@@ -141,8 +158,6 @@ void Interpreter::EmitText(const std::u16string& text, double offset) {
   t.size = float(points);
   // Output space has y down: a baseline going up the page turns
   // counter-clockwise.
-  const double degrees = std::atan2(-run.b, run.a) * kRadToDeg;
-  const int whole = NormalizeTextAngle(degrees);
   t.angle = float(whole);
   // The anchor sits one ascent of our face above the baseline.
   TextContent measuredText = t;
@@ -151,11 +166,12 @@ void Interpreter::EmitText(const std::u16string& text, double offset) {
   const double ascent = face ? face->ascent() / kPointsToModel : points;
   const double a = whole / kRadToDeg;
   t.anchor = {float(origin.x - ascent * std::sin(a)), float(origin.y - ascent * std::cos(a))};
-  const bool strokeOnly = gs_.render == 1 || gs_.render == 5;
   if (strokeOnly) Note("outlined text drawn filled");
-  shape->fillColor = strokeOnly ? gs_.stroke : gs_.fill;
+  shape->fillColor = color;
   if (gs_.fillAlpha < 1) Note("transparency approximated over white");
   if (std::fabs(gs_.hscale - 1) > 0.01) Note("horizontally scaled text drawn at its normal width");
+  lastText_ = shape.get();
+  lastEnd_ = endPoint;
   AddShape(std::move(shape));
 }
 
