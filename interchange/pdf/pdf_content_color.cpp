@@ -12,7 +12,8 @@ namespace zel::pdf {
 
 namespace {
 
-int Byte(double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+// The integer part, as every reader of the program takes colour fractions.
+int Byte(double v) { return int(std::clamp(v, 0.0, 1.0) * 255); }
 
 // An exponential (type 2) function, or a stitching (type 3) one of them, at x.
 bool Evaluate(QPDFObjectHandle fn, double x, std::vector<double>* out, int depth = 0) {

@@ -141,13 +141,14 @@ void Interpreter::AddPathShape(const std::vector<std::vector<PointF>>& input, bo
   if ((fill && gs_.fillAlpha < 1) || (stroke && gs_.strokeAlpha < 1)) Note("transparency approximated over white");
   const auto overWhite = [](ColorRef c, double alpha) {
     if (alpha >= 1) return c;
-    const auto blend = [&](int v) { return int(std::lround(v * alpha + (1 - alpha) * 255)); };
+    const auto blend = [&](int v) { return int(v * alpha + (1 - alpha) * 255); };
     return MakeColor(blend(RedOf(c)), blend(GreenOf(c)), blend(BlueOf(c)));
   };
   const ColorRef fillColor = overWhite(gs_.fill, gs_.fillAlpha);
   if (stroke) {
     const double width = gs_.lineWidth * gs_.ctm.Scale() * kPointsToModel;
-    if (width > 10.5) Note("line wider than 1 mm drawn 1 mm wide");
+    // A whisker over the widest pen is rounding, not loss.
+    if (width > 11.5) Note("line wider than 1 mm drawn 1 mm wide");
     path.penStyle = kPenSolid;
     if (gs_.dashed) {
       path.penStyle = 1;  // the dash the drawing holds

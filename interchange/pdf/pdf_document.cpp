@@ -84,7 +84,41 @@ Document::~Document() = default;
 
 bool Document::Open(std::string_view bytes, OpenFailure* why) {
   *why = OpenFailure::kNone;
+  if (!Load(bytes.data(), bytes.size(), why) && *why == OpenFailure::kPassword) return false;
+  if (pages_.empty()) {
+    // No page tree that reads (no trailer, a catalog lost to damage): the
+    // objects are found by a scan once a catalog is added at the end, and
+    // every page dictionary among them is a page, in file order.
+    pages_.clear();
+    qpdf_.reset();
+    scratch_.assign(bytes);
+    scratch_ += "\n2147483000 0 obj\n<< /Type /Catalog >>\nendobj\ntrailer\n<< /Root 2147483000 0 R >>\n%%EOF\n";
+    OpenFailure second = OpenFailure::kNone;
+    if (Load(scratch_.data(), scratch_.size(), &second)) {
+      try {
+        for (QPDFObjectHandle& h : qpdf_->getAllObjects()) {
+          if (pages_.size() >= size_t(kMaxPages)) break;
+          if (h.isDictionary() && h.getKey("/Type").isName() && h.getKey("/Type").getName() == "/Page") pages_.push_back(h);
+        }
+      } catch (const std::exception& e) {
+        damage_.Note("damaged PDF", e.what());
+      }
+      TakeWarnings();
+    }
+    if (!pages_.empty()) {
+      damage_.Note("damaged PDF: pages found without their page tree");
+      *why = OpenFailure::kNone;
+    } else if (*why == OpenFailure::kNone) {
+      *why = OpenFailure::kNoPages;
+    }
+  }
+  return *why == OpenFailure::kNone;
+}
+
+bool Document::Load(const char* data, size_t size, OpenFailure* why) {
+  pages_.clear();
   try {
+    // libqpdf reads the memory it is given for as long as it lives.
     qpdf_ = std::make_unique<QPDF>();
     // Warnings are the import report's business, never stderr's.
     auto logger = QPDFLogger::create();
@@ -93,20 +127,25 @@ bool Document::Open(std::string_view bytes, OpenFailure* why) {
     logger->setError(logger->discard());
     qpdf_->setLogger(logger);
     qpdf_->setSuppressWarnings(true);
-    qpdf_->processMemoryFile("PDF file", bytes.data(), bytes.size(), "");
+    qpdf_->processMemoryFile("PDF file", data, size, "");
     const std::vector<QPDFObjectHandle>& all = qpdf_->getAllPages();
     pages_.assign(all.begin(), all.begin() + std::min<size_t>(all.size(), kMaxPages));
     if (all.size() > pages_.size()) report_.Note("pages beyond the first " + std::to_string(kMaxPages) + " left out");
   } catch (const QPDFExc& e) {
     *why = e.getErrorCode() == qpdf_e_password ? OpenFailure::kPassword : OpenFailure::kDamaged;
-    if (*why == OpenFailure::kDamaged) report_.Note("damaged PDF", e.what());
+    if (*why == OpenFailure::kDamaged) damage_.Note("damaged PDF", e.what());
   } catch (const std::exception& e) {
     *why = OpenFailure::kDamaged;
-    report_.Note("damaged PDF", e.what());
+    damage_.Note("damaged PDF", e.what());
   }
   TakeWarnings();
-  if (*why == OpenFailure::kNone && pages_.empty()) *why = OpenFailure::kNoPages;
   return *why == OpenFailure::kNone;
+}
+
+void Document::FlushDamage() {
+  for (const ImportReport::Entry& e : damage_.Entries())
+    for (size_t i = 0; i < std::min<size_t>(e.count, 100000); ++i) report_.Note(e.what, e.firstAt);
+  damage_.Clear();
 }
 
 void Document::TakeWarnings() {
@@ -114,7 +153,7 @@ void Document::TakeWarnings() {
   try {
     // getWarnings hands over and forgets what it has collected.
     for (const QPDFExc& w : qpdf_->getWarnings()) {
-      report_.Note("damaged PDF: repaired or skipped on reading", w.getMessageDetail());
+      damage_.Note("damaged PDF: repaired or skipped on reading", w.getMessageDetail());
       ++warningsTaken_;
     }
   } catch (const std::exception&) {

@@ -46,7 +46,8 @@ class Document {
   Document& operator=(const Document&) = delete;
 
   // Reads the file's objects; false with *why set when it cannot be read at
-  // all (a password, damage beyond repair, no pages).
+  // all (a password, damage beyond repair, no pages). The bytes must live
+  // as long as the document.
   [[nodiscard]] bool Open(std::string_view bytes, OpenFailure* why);
 
   int PageCount() const { return int(pages_.size()); }
@@ -68,12 +69,19 @@ class Document {
   // same filters.
   QPDFObjectHandle NewStream(const std::string& data, QPDFObjectHandle dict);
 
-  // Moves libqpdf's warnings so far into the report, as one counted line.
+  // Moves libqpdf's warnings so far into the lines about damage.
   void TakeWarnings();
+  // Adds the lines about damage to the report: after what the drawing
+  // could not hold, which matters more to the user.
+  void FlushDamage();
   ImportReport& report() { return report_; }
 
  private:
+  bool Load(const char* data, size_t size, OpenFailure* why);
+
   ImportReport& report_;
+  ImportReport damage_;
+  std::string scratch_;  // the bytes libqpdf reads when they had to be mended
   std::unique_ptr<QPDF> qpdf_;
   std::vector<QPDFObjectHandle> pages_;
   uint64_t decoded_ = 0;

@@ -9,7 +9,10 @@ bool ReadPages(std::string_view bytes, Drawing& drawing, ImportReport& report, i
   drawing.RemoveAll();
   sizes->clear();
   Document doc(report);
-  if (!doc.Open(bytes, failure)) return false;
+  if (!doc.Open(bytes, failure)) {
+    doc.FlushDamage();
+    return false;
+  }
   const int pages = std::min(doc.PageCount(), maxPages);
   for (int i = 0; i < pages; ++i) {
     const PageBox box = doc.Box(i);
@@ -17,6 +20,7 @@ bool ReadPages(std::string_view bytes, Drawing& drawing, ImportReport& report, i
     (void)InterpretPage(doc, i, drawing, i);
     doc.TakeWarnings();
   }
+  doc.FlushDamage();
   return true;
 }
 

@@ -285,9 +285,19 @@ TEST(PdfImport, PasswordsAndDamageGetClearAnswers) {
   ASSERT_TRUE(ImportFile(repaired, DataPath("bad_xref_offsets.pdf"), &report));
   EXPECT_EQ(repaired.Count(), 13);
   EXPECT_TRUE(Reported(report, "damaged PDF"));
+  // Cut after 2000 bytes: no cross-reference table, no trailer, the page
+  // tree lost; the page and what its content holds up to the cut are found.
   Drawing truncated;
-  EXPECT_FALSE(ImportFile(truncated, DataPath("corrupt_truncated_mixed.pdf")));
-  EXPECT_EQ(truncated.LastError(), u"This PDF file is damaged and cannot be read.");
+  ImportReport cut;
+  ASSERT_TRUE(ImportFile(truncated, DataPath("corrupt_truncated_mixed.pdf"), &cut));
+  EXPECT_EQ(truncated.PageCount(), 1);
+  EXPECT_GT(truncated.Count(), 0);
+  EXPECT_TRUE(Reported(cut, "pages found without their page tree"));
+  // Nothing that reads as a page: the message says the file is damaged.
+  Imported none;
+  Import("%PDF-1.4\n1 0 obj\n<< /Type /Font >>\nendobj\n", &none);
+  EXPECT_FALSE(none.ok);
+  EXPECT_EQ(none.d.LastError(), u"This PDF file is damaged and cannot be read.");
 }
 
 // Our own documents still go to the native reader (it keeps the groups).
