@@ -63,29 +63,7 @@ PointF AtY(PointF a, PointF b, double y) {
   return {float(a.x + t * (b.x - a.x)), float(y)};
 }
 
-// Winding number of a closed polygon around p.
-int Winding(const Poly& poly, PointF p) {
-  int w = 0;
-  for (size_t i = 0; i < poly.size(); ++i) {
-    const PointF a = poly[i], b = poly[(i + 1) % poly.size()];
-    const double side = double(b.x - a.x) * (p.y - a.y) - double(p.x - a.x) * (b.y - a.y);
-    if (a.y <= p.y) {
-      if (b.y > p.y && side > 0) ++w;
-    } else if (b.y <= p.y && side < 0) {
-      --w;
-    }
-  }
-  return w;
-}
 
-double SignedArea(const Poly& poly) {
-  double s = 0;
-  for (size_t i = 0; i < poly.size(); ++i) {
-    const PointF a = poly[i], b = poly[(i + 1) % poly.size()];
-    s += double(a.x) * b.y - double(b.x) * a.y;
-  }
-  return s / 2;
-}
 
 }  // namespace
 
@@ -171,46 +149,6 @@ std::vector<std::vector<PointF>> ClipStroked(const std::vector<std::vector<Point
     if (piece.size() >= 2) out.push_back(Linear(piece));
   }
   return out;
-}
-
-bool NonZeroAsEvenOdd(std::vector<std::vector<PointF>>* lists) {
-  const size_t n = lists->size();
-  if (n < 2 || n > 400) return n < 2;
-  std::vector<Poly> polys;
-  size_t total = 0;
-  for (const auto& l : *lists) {
-    polys.push_back(Flatten(l, 4));
-    total += polys.back().size();
-  }
-  if (total > 40000) return false;
-  bool consistent = true;
-  std::vector<bool> keep(n, true);
-  for (size_t i = 0; i < n; ++i) {
-    const Poly& p = polys[i];
-    if (p.size() < 3) continue;
-    const double area = SignedArea(p);
-    if (area == 0) continue;
-    const int dir = area > 0 ? 1 : -1;
-    // The other contours' winding on this contour, at a few of its points:
-    // all the same unless contours cross.
-    int outside = 0;
-    const size_t samples = std::min<size_t>(p.size(), 6);
-    for (size_t s = 0; s < samples; ++s) {
-      const PointF q = p[s * p.size() / samples];
-      int w = 0;
-      for (size_t j = 0; j < n; ++j)
-        if (j != i && polys[j].size() >= 3) w += Winding(polys[j], q);
-      if (s == 0) outside = w;
-      else if (w != outside) consistent = false;
-    }
-    keep[i] = (outside != 0) != (outside + dir != 0);
-  }
-  if (!consistent) return false;
-  std::vector<std::vector<PointF>> kept;
-  for (size_t i = 0; i < n; ++i)
-    if (keep[i]) kept.push_back(std::move((*lists)[i]));
-  *lists = std::move(kept);
-  return true;
 }
 
 }  // namespace zel::pdf

@@ -146,9 +146,10 @@ std::vector<std::vector<PointF>> ClipStroked(const std::vector<std::vector<Point
 Rect BoundsOf(const std::vector<std::vector<PointF>>& lists);
 // The rectangle a single closed list of straight sides forms, when upright.
 bool AsUprightRect(const std::vector<std::vector<PointF>>& lists, Rect* r);
-// Keeps what a non-zero fill shows when painted even-odd: drops contours
-// that separate two filled areas. False when contours cross, so that the
-// result may differ.
+// Recasts a non-zero fill for the even-odd painter (pdf_content_fill_rule.cpp):
+// nested contours that separate two filled areas are dropped, crossing
+// contours become the outline of what they fill. False when the path is too
+// large to look into, so that the look may differ.
 bool NonZeroAsEvenOdd(std::vector<std::vector<PointF>>* lists);
 
 ColorRef CmykColor(double c, double m, double y, double k);

@@ -87,10 +87,12 @@ void Interpreter::Paint(bool fill, bool stroke, bool close, bool evenOdd) {
   if (close) ClosePath();
   if (points_.size() >= 2) lists_.push_back(points_);
   points_.clear();
+  // A lone move is no contour.
+  std::erase_if(lists_, [](const std::vector<PointF>& l) { return l.size() < 5; });
   if (!lists_.empty()) {
     std::vector<std::vector<PointF>> fillLists = lists_;
-    if (fill && !evenOdd && lists_.size() > 1 && !NonZeroAsEvenOdd(&fillLists)) {
-      Note("non-zero fill of crossing contours drawn even-odd");
+    if (fill && !evenOdd && !NonZeroAsEvenOdd(&fillLists)) {
+      Note("non-zero fill too large to recast, drawn even-odd");
     }
     if (fill && stroke && fillLists.size() != lists_.size()) {
       // The contours dropped for the fill still show their outline.

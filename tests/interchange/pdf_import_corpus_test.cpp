@@ -47,9 +47,9 @@ struct CorpusCase {
 // Pages, shapes, texts and pictures of each file; sizes in points as
 // pdfinfo gives them.
 const CorpusCase kCorpus[] = {
-    // Polygons that cross themselves, filled with the non-zero rule: where
-    // they overlap themselves the even-odd painter leaves a hole.
-    {"cairo_big.pdf", {1, 1500, 0, 0, 1133.86, 1133.86}, 900},
+    // 1500 paths; 328 polygons that cross themselves are filled and stroked,
+    // their fill recast as its outline, a shape beside the stroke.
+    {"cairo_big.pdf", {1, 1828, 0, 0, 1133.86, 1133.86}},
     {"cairo_curves.pdf", {1, 10, 0, 0, 566.93, 566.93}},
     {"cairo_groups.pdf", {1, 8, 0, 0, 453.54, 340.16}},
     // A 40 x 30 picture shown 170 points high: poppler's smoothing and ours

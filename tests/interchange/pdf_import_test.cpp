@@ -158,11 +158,27 @@ TEST(PdfImport, NonZeroFillsKeepTheirLook) {
     ASSERT_EQ(r.d.Count(), 1);
     EXPECT_EQ(r.d.GetShape(0)->path()->subPaths.size(), c.contours);
   }
-  // Contours that cross cannot be recast; the report says so.
-  Imported r;
-  Import(MakePdf("0 0 m 100 0 l 100 100 l 0 100 l h 50 50 m 150 50 l 150 150 l 50 150 l h f", "/MediaBox [0 0 200 200]"),
-         &r);
-  EXPECT_TRUE(Reported(r.report, "crossing contours"));
+  // Contours that cross become the outline of what they fill: two
+  // overlapping squares one outline of eight corners, a star its ten.
+  struct Crossing {
+    const char* path;
+    size_t corners;
+  };
+  const Crossing crossings[] = {
+      {"0 0 m 100 0 l 100 100 l 0 100 l h 50 50 m 150 50 l 150 150 l 50 150 l h f", 8},
+      {"100 190 m 159 10 l 5 120 l 195 120 l 41 10 l h f", 10},
+  };
+  for (const Crossing& c : crossings) {
+    SCOPED_TRACE(c.path);
+    Imported r;
+    Import(MakePdf(c.path, "/MediaBox [0 0 200 200]"), &r);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.d.Count(), 1);
+    const auto& subPaths = r.d.GetShape(0)->path()->subPaths;
+    ASSERT_EQ(subPaths.size(), 1u);
+    EXPECT_EQ(subPaths[0].size(), c.corners + 1);  // closed: the first corner again
+    EXPECT_TRUE(r.report.Empty());
+  }
 }
 
 // Rectangular clips cut what they clip; shapes outside vanish, the page's
