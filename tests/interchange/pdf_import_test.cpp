@@ -198,6 +198,45 @@ TEST(PdfImport, RectangularClipsCutShapes) {
   EXPECT_TRUE(Reported(round.report, "clip path"));
 }
 
+// Colours of every space: the device spaces, ICC-based ones by their
+// component count, Indexed, a spot colour through its tint transform,
+// gradients by their middle colour (reported).
+TEST(PdfImport, ColoursOfEverySpace) {
+  struct Case {
+    const char* set;
+    ColorRef expect;
+  };
+  const Case cases[] = {
+      {"0.5 g", MakeColor(127, 127, 127)},
+      {"0 0 1 rg", MakeColor(0, 0, 255)},
+      {"0 1 0 0 k", MakeColor(255, 0, 255)},
+      {"/Icc4 cs 0 0 1 0 sc", MakeColor(255, 255, 0)},
+      {"/Icc3 cs 1 0 0 scn", MakeColor(255, 0, 0)},
+      {"/Idx cs 1 sc", MakeColor(0, 0, 255)},
+      {"/Spot cs 0.5 scn", MakeColor(127, 127, 255)},
+      {"/Pattern cs /Grad scn", MakeColor(127, 127, 127)},
+  };
+  const std::string resources =
+      "/Resources << /ColorSpace << /Icc4 [/ICCBased 5 0 R] /Icc3 [/ICCBased 6 0 R] "
+      "/Idx [/Indexed /DeviceRGB 1 <ff000000 00ff>] "
+      "/Spot [/Separation /Blue /DeviceRGB << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [0 0 1] /N 1 >>] >> "
+      "/Pattern << /Grad << /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 1 0] "
+      "/Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> >> >> >> >>";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    Imported r;
+    Import(MakePdf(std::string(c.set) + " 10 10 50 50 re f", "/MediaBox [0 0 200 100] " + resources,
+                   {"<< /N 4 /Length 0 >>\nstream\n\nendstream", "<< /N 3 /Length 0 >>\nstream\n\nendstream"}),
+           &r);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.d.Count(), 1);
+    EXPECT_EQ(r.d.GetShape(0)->fillColor, c.expect);
+  }
+  Imported gradient;
+  Import(MakePdf("/Pattern cs /Grad scn 10 10 50 50 re f", "/MediaBox [0 0 200 100] " + resources), &gradient);
+  EXPECT_TRUE(Reported(gradient.report, "gradient approximated"));
+}
+
 // Pictures: inline and XObject, several depths and colour spaces, each a
 // 24-bit picture in the place its matrix gives.
 TEST(PdfImport, PicturesOfEveryDepthBecome24BitPictures) {
