@@ -144,7 +144,7 @@ ColorRef Interpreter::ToColor(const Space& s, const std::vector<double>& v) {
     }
     case Space::kIndexed: {
       if (!s.base) return 0;
-      const int index = std::clamp(int(std::lround(at(0))), 0, s.hival);
+      const int index = ClampedInt(std::round(at(0)), 0, s.hival);
       const size_t n = size_t(std::max(1, s.base->components));
       std::vector<double> comps(n, 0.0);
       for (size_t k = 0; k < n; ++k) {

@@ -6,7 +6,7 @@
 #include <map>
 #include <span>
 
-#include <qpdf/QPDF.hh>
+#include "interchange/pdf/qpdf_api.h"
 
 #include "docformat/rgb_samples.h"
 #include "interchange/pdf/pdf_content_p.h"
@@ -45,8 +45,8 @@ void UnpackRow(const uint8_t* row, size_t count, int bits, std::vector<uint32_t>
 bool MaskValues(Document& doc, QPDFObjectHandle mask, int w, int h, bool stencil, std::vector<uint8_t>* out) {
   if (!mask.isStream()) return false;
   QPDFObjectHandle d = mask.getDict();
-  const int mw = int(NumberOr(d.getKey("/Width"), 0)), mh = int(NumberOr(d.getKey("/Height"), 0));
-  const int bits = stencil ? 1 : int(NumberOr(d.getKey("/BitsPerComponent"), 8));
+  const int mw = ClampedInt(NumberOr(d.getKey("/Width"), 0), 0, 1 << 30), mh = ClampedInt(NumberOr(d.getKey("/Height"), 0), 0, 1 << 30);
+  const int bits = stencil ? 1 : ClampedInt(NumberOr(d.getKey("/BitsPerComponent"), 8), 0, 64);
   if (mw < 1 || mh < 1 || uint64_t(mw) * uint64_t(mh) > kMaxImagePixels) return false;
   if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16) return false;
   std::string data;
@@ -108,8 +108,8 @@ void Interpreter::DrawImage(QPDFObjectHandle stream) {
   if (!stream.isStream()) return;
   QPDFObjectHandle dict = stream.getDict();
   Raster r;
-  r.w = int(NumberOr(dict.getKey("/Width"), 0));
-  r.h = int(NumberOr(dict.getKey("/Height"), 0));
+  r.w = ClampedInt(NumberOr(dict.getKey("/Width"), 0), 0, 1 << 30);
+  r.h = ClampedInt(NumberOr(dict.getKey("/Height"), 0), 0, 1 << 30);
   if (r.w < 1 || r.h < 1 || uint64_t(r.w) * uint64_t(r.h) > kMaxImagePixels) {
     Note("picture of a size not read");
     return;
@@ -136,7 +136,7 @@ void Interpreter::DrawImage(QPDFObjectHandle stream) {
     r.w = w;
     r.h = h;
   } else {
-    int bits = stencil ? 1 : int(NumberOr(dict.getKey("/BitsPerComponent"), 8));
+    int bits = stencil ? 1 : ClampedInt(NumberOr(dict.getKey("/BitsPerComponent"), 8), 0, 64);
     if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16) {
       Note("picture of a bit depth not read");
       return;

@@ -3,13 +3,15 @@
 // XObjects).
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <qpdf/QPDFObjGen.hh>
-#include <qpdf/QPDFObjectHandle.hh>
+#include "interchange/pdf/qpdf_api.h"
 
 #include "interchange/pdf/pdf_content_tokens.h"
 #include "interchange/pdf/pdf_document.h"
@@ -20,7 +22,10 @@ namespace zel::pdf {
 
 struct Matrix {
   double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
-  PointF Apply(double x, double y) const { return {float(a * x + c * y + e), float(b * x + d * y + f)}; }
+  // Within what a float holds: a hostile matrix must not overflow the cast.
+  PointF Apply(double x, double y) const {
+    return {float(std::clamp(a * x + c * y + e, -1e30, 1e30)), float(std::clamp(b * x + d * y + f, -1e30, 1e30))};
+  }
   // This first, then n.
   Matrix Then(const Matrix& n) const {
     return {a * n.a + b * n.c, a * n.b + b * n.d, c * n.a + d * n.c, c * n.b + d * n.d, e * n.a + f * n.c + n.e,

@@ -157,7 +157,7 @@ void Interpreter::AddPathShape(const std::vector<std::vector<PointF>>& input, bo
       Note("dash pattern drawn as the standard dash");
     }
     if (gs_.cap != 0 || gs_.join != 0) Note("round or square line caps and joins drawn as the standard ones");
-    path.lineWidth = int(std::clamp(std::lround(width), 0L, 10L));
+    path.lineWidth = width > 0 ? int(std::lround(std::min(width, 10.0))) : 0;
     path.penColor = overWhite(gs_.stroke, gs_.strokeAlpha);
   } else {
     path.penStyle = kPenNull;

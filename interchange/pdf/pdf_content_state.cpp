@@ -56,8 +56,8 @@ void Interpreter::ExtGState(const std::string& name) {
   if (!state.isDictionary()) return;
   double v = 0;
   if (NumberOf(state.getKey("/LW"), &v)) gs_.lineWidth = v;
-  if (NumberOf(state.getKey("/LC"), &v)) gs_.cap = int(v);
-  if (NumberOf(state.getKey("/LJ"), &v)) gs_.join = int(v);
+  if (NumberOf(state.getKey("/LC"), &v)) gs_.cap = ClampedInt(v, 0, 2);
+  if (NumberOf(state.getKey("/LJ"), &v)) gs_.join = ClampedInt(v, 0, 2);
   if (NumberOf(state.getKey("/ca"), &v)) gs_.fillAlpha = std::clamp(v, 0.0, 1.0);
   if (NumberOf(state.getKey("/CA"), &v)) gs_.strokeAlpha = std::clamp(v, 0.0, 1.0);
   QPDFObjectHandle dash = state.getKey("/D");
@@ -73,7 +73,7 @@ void Interpreter::ExtGState(const std::string& name) {
   if (font.isArray() && font.getArrayNItems() == 2 && font.getArrayItem(0).isDictionary()) {
     QPDFObjectHandle dict = font.getArrayItem(0);
     gs_.font = std::make_shared<PdfFont>(ReadFont(doc_, dict));
-    gs_.fontSize = NumberOr(font.getArrayItem(1), 0);
+    gs_.fontSize = std::clamp(NumberOr(font.getArrayItem(1), 0), -1e6, 1e6);
   }
 }
 
@@ -122,8 +122,8 @@ void Interpreter::Operator(const std::string& op, Args& args, ContentTokens& tok
           }
           return;
         case 'w': if (numbers(1)) gs_.lineWidth = std::fabs(num(0)); return;
-        case 'J': if (numbers(1)) gs_.cap = int(num(0)); return;
-        case 'j': if (numbers(1)) gs_.join = int(num(0)); return;
+        case 'J': if (numbers(1)) gs_.cap = ClampedInt(num(0), 0, 2); return;
+        case 'j': if (numbers(1)) gs_.join = ClampedInt(num(0), 0, 2); return;
         case 'M': case 'i': return;
         case 'd':
           gs_.dashed = n >= 1 && args[0].kind == Operand::kArray && !args[0].items.empty();
@@ -218,7 +218,7 @@ void Interpreter::Operator(const std::string& op, Args& args, ContentTokens& tok
       } else if (op == "Ts") {
         if (numbers(1)) gs_.rise = num(0);
       } else if (op == "Tr") {
-        if (numbers(1)) gs_.render = int(num(0));
+        if (numbers(1)) gs_.render = ClampedInt(num(0), 0, 7);
       } else if (op == "Tj") {
         if (n >= 1 && args.back().kind == Operand::kString) Show(args.back().text, {});
       } else if (op == "TJ") {

@@ -31,7 +31,7 @@ double MeasuredWidth(const std::u16string& text, const PdfFont& font, double siz
 }  // namespace
 
 void Interpreter::SetFont(const std::string& name, double size) {
-  gs_.fontSize = size;
+  gs_.fontSize = std::clamp(size, -1e6, 1e6);
   QPDFObjectHandle font = Resource("/Font", name);
   if (!font.isDictionary()) {
     Note("missing font");
@@ -86,7 +86,7 @@ void Interpreter::Show(const std::string& bytes, const std::vector<std::pair<siz
     if (!text.empty() && visible && font.unicodeKnown) {
       if (measured) {
         // Without widths in the file the piece ends where our face ends it.
-        advance = pieceStart + MeasuredWidth(text, font, size);
+        advance = pieceStart + MeasuredWidth(text, font, std::min(std::fabs(size), kMaxTextPoints));
       }
       EmitText(text, pieceStart, advance);
     }

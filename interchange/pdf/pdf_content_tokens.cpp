@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <qpdf/BufferInputSource.hh>
+#include "interchange/pdf/qpdf_api.h"
 
 #include "interchange/pdf/pdf_limits.h"
 

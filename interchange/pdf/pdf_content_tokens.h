@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include <qpdf/QPDFTokenizer.hh>
+#include "interchange/pdf/qpdf_api.h"
 
-class InputSource;
 
 namespace zel::pdf {
 

@@ -4,11 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include <qpdf/Pipeline.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFExc.hh>
-#include <qpdf/QPDFLogger.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
+#include "interchange/pdf/qpdf_api.h"
 
 #include "interchange/pdf/pdf_limits.h"
 
@@ -70,6 +66,12 @@ bool Numbers(QPDFObjectHandle array, std::vector<double>* out) {
     out->push_back(v);
   }
   return true;
+}
+
+int ClampedInt(double v, int lo, int hi) {
+  if (!(v >= lo)) return lo;
+  if (v >= hi) return hi;
+  return int(v);
 }
 
 std::string NameOf(QPDFObjectHandle h) {

@@ -11,11 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include <qpdf/QPDFObjectHandle.hh>
+#include "interchange/pdf/qpdf_api.h"
 
 #include "interchange/import_report.h"
 
-class QPDF;
 
 namespace zel::pdf {
 
@@ -94,6 +93,9 @@ bool NumberOf(QPDFObjectHandle h, double* v);
 double NumberOr(QPDFObjectHandle h, double fallback);
 // The numbers of an array, when every item is one.
 bool Numbers(QPDFObjectHandle array, std::vector<double>* out);
+// A number of a file as an int within lo..hi (NaN gives lo): file numbers
+// may be anything.
+int ClampedInt(double v, int lo, int hi);
 // A name's text without the slash; empty for anything else.
 std::string NameOf(QPDFObjectHandle h);
 

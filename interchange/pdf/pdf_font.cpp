@@ -184,7 +184,7 @@ PdfFont ReadFont(Document& doc, QPDFObjectHandle font) {
     std::vector<double> widths;
     if (!f.twoByte && Numbers(font.getKey("/Widths"), &widths)) {
       const double first = NumberOr(font.getKey("/FirstChar"), 0);
-      for (size_t i = 0; i < widths.size(); ++i) f.widths[uint32_t(first + double(i))] = widths[i];
+      for (size_t i = 0; i < widths.size(); ++i) f.widths[uint32_t(ClampedInt(first + double(i), 0, 1 << 24))] = widths[i];
       f.defaultWidth = NumberOr(Get(font.getKey("/FontDescriptor"), "/MissingWidth"), 0);
       f.haveWidths = !widths.empty();
     }
@@ -206,10 +206,11 @@ PdfFont ReadFont(Document& doc, QPDFObjectHandle font) {
           QPDFObjectHandle next = w.getArrayItem(i + 1);
           std::vector<double> list;
           if (Numbers(next, &list)) {
-            for (size_t k = 0; k < list.size(); ++k, ++entries) f.widths[uint32_t(first + double(k))] = list[k];
+            for (size_t k = 0; k < list.size(); ++k, ++entries) f.widths[uint32_t(ClampedInt(first + double(k), 0, 1 << 24))] = list[k];
             i += 2;
           } else if (i + 2 < n && NumberOf(next, &last) && NumberOf(w.getArrayItem(i + 2), &width)) {
-            for (double c = first; c <= last && entries < 200000; ++c, ++entries) f.widths[uint32_t(c)] = width;
+            for (double c = std::max(first, 0.0); c <= last && entries < 200000; ++c, ++entries)
+              f.widths[uint32_t(ClampedInt(c, 0, 1 << 24))] = width;
             i += 3;
           } else {
             break;

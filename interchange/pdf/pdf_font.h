@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include <qpdf/QPDFObjectHandle.hh>
+#include "interchange/pdf/qpdf_api.h"
 
 namespace zel::pdf {
 
