@@ -88,16 +88,22 @@ bool NonZeroAsEvenOdd(std::vector<std::vector<PointF>>* lists) {
   bool crossing = false;
   struct Ref {
     size_t poly, index;
+    double x0, y0, x1, y1;  // the edge's bounds, to pass over most pairs cheaply
   };
   std::vector<Ref> refs;
-  for (size_t p = 0; p < polys.size(); ++p)
-    for (size_t i = 0; i < polys[p].size(); ++i) refs.push_back({p, i});
+  for (size_t p = 0; p < polys.size(); ++p) {
+    for (size_t i = 0; i < polys[p].size(); ++i) {
+      const P a = polys[p][i], b = polys[p][(i + 1) % polys[p].size()];
+      refs.push_back({p, i, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+    }
+  }
   for (const Ref& r : refs) {
     const Poly& pa = polys[r.poly];
     if (pa.size() < 2) continue;
     const P a = pa[r.index], b = pa[(r.index + 1) % pa.size()];
     std::vector<double> cuts;
     for (const Ref& o : refs) {
+      if (o.x0 > r.x1 || o.x1 < r.x0 || o.y0 > r.y1 || o.y1 < r.y0) continue;
       const Poly& pc = polys[o.poly];
       if (pc.size() < 2 || (o.poly == r.poly && o.index == r.index)) continue;
       const P c = pc[o.index], d = pc[(o.index + 1) % pc.size()];
@@ -119,6 +125,7 @@ bool NonZeroAsEvenOdd(std::vector<std::vector<PointF>>* lists) {
     edges.push_back({{a.x + from * (b.x - a.x), a.y + from * (b.y - a.y)}, b});
   }
 
+  if (!crossing && polys.size() == 1) return true;  // one simple contour paints the same either way
   if (!crossing) {
     // Nested contours only: drop each contour with filled area on both sides.
     std::vector<std::vector<PointF>> kept;
