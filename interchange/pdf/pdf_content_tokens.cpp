@@ -1,5 +1,6 @@
 #include "interchange/pdf/pdf_content_tokens.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,8 +26,13 @@ bool ContentTokens::Operand(const Token& token, struct Operand* out, int depth) 
     case QPDFTokenizer::tt_integer:
     case QPDFTokenizer::tt_real: {
       out->kind = Operand::kNumber;
-      out->number = std::strtod(token.getValue().c_str(), nullptr);
-      if (!(out->number > -1e30 && out->number < 1e30)) out->number = 0;
+      const std::string& v = token.getValue();
+      const char* first = v.data();
+      const char* last = first + v.size();
+      if (first != last && *first == '+') ++first;  // from_chars takes no plus sign
+      double d = 0;
+      if (std::from_chars(first, last, d).ec != std::errc()) d = std::strtod(v.c_str(), nullptr);
+      out->number = d > -1e30 && d < 1e30 ? d : 0;
       return true;
     }
     case QPDFTokenizer::tt_name: {
