@@ -95,6 +95,56 @@ bool AsUprightRect(const std::vector<std::vector<PointF>>& lists, Rect* r) {
   return true;
 }
 
+bool DashPieces(const std::vector<std::vector<PointF>>& lists, const std::vector<double>& dash, double phase,
+                size_t maxPieces, std::vector<std::vector<PointF>>* out) {
+  out->clear();
+  double period = 0;
+  for (double d : dash) period += d;
+  if (!(period > 1e-6)) return false;
+  // An odd count repeats once more, so that on and off alternate.
+  std::vector<double> runs = dash;
+  if (runs.size() % 2) runs.insert(runs.end(), dash.begin(), dash.end());
+  for (const auto& l : lists) {
+    const Poly p = Flatten(l, 16);
+    // The phase restarts with every contour.
+    size_t k = 0;
+    double left = std::fmod(std::fabs(phase), period * (runs.size() / dash.size()));
+    while (left >= runs[k]) {
+      left -= runs[k];
+      k = (k + 1) % runs.size();
+    }
+    double remain = runs[k] - left;
+    Poly piece;
+    if (k % 2 == 0) piece.push_back(p.empty() ? PointF{} : p[0]);
+    for (size_t i = 0; i + 1 < p.size(); ++i) {
+      PointF a = p[i];
+      const PointF b = p[i + 1];
+      double len = std::hypot(double(b.x) - a.x, double(b.y) - a.y);
+      while (len > remain) {
+        const double t = remain / len;
+        const PointF m{float(a.x + t * (b.x - a.x)), float(a.y + t * (b.y - a.y))};
+        if (k % 2 == 0) {
+          piece.push_back(m);
+          if (piece.size() >= 2) out->push_back(Linear(piece));
+          if (out->size() > maxPieces) return false;
+          piece.clear();
+        } else {
+          piece.assign(1, m);
+        }
+        len -= remain;
+        a = m;
+        k = (k + 1) % runs.size();
+        remain = runs[k];
+        if (out->size() + (len / period) * double(runs.size()) > double(maxPieces) * 2) return false;
+      }
+      remain -= len;
+      if (k % 2 == 0) piece.push_back(b);
+    }
+    if (k % 2 == 0 && piece.size() >= 2) out->push_back(Linear(piece));
+  }
+  return out->size() <= maxPieces;
+}
+
 std::vector<std::vector<PointF>> ClipFilled(const std::vector<std::vector<PointF>>& lists, const Rect& r) {
   std::vector<std::vector<PointF>> out;
   for (const auto& l : lists) {

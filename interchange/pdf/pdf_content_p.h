@@ -58,7 +58,8 @@ struct GraphicsState {
   SpaceRef fillSpace, strokeSpace;
   ColorRef fill = 0, stroke = 0;
   double lineWidth = 1;
-  bool dashed = false;
+  std::vector<double> dash;  // on and off lengths in user space; empty: solid
+  double dashPhase = 0;
   int cap = 0, join = 0;
   double fillAlpha = 1, strokeAlpha = 1;
   bool clipped = false;   // `clip` bounds what is painted
@@ -149,6 +150,10 @@ class Interpreter {
 std::vector<std::vector<PointF>> ClipFilled(const std::vector<std::vector<PointF>>& lists, const Rect& r);
 std::vector<std::vector<PointF>> ClipStroked(const std::vector<std::vector<PointF>>& lists, const Rect& r);
 Rect BoundsOf(const std::vector<std::vector<PointF>>& lists);
+// The dashes of a stroke as open pieces (lengths in output space); false
+// when there would be more than `maxPieces`.
+bool DashPieces(const std::vector<std::vector<PointF>>& lists, const std::vector<double>& dash, double phase,
+                size_t maxPieces, std::vector<std::vector<PointF>>* out);
 // The rectangle a single closed list of straight sides forms, when upright.
 bool AsUprightRect(const std::vector<std::vector<PointF>>& lists, Rect* r);
 // Recasts a non-zero fill for the even-odd painter (pdf_content_fill_rule.cpp):

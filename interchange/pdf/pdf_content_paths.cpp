@@ -108,11 +108,30 @@ void Interpreter::Paint(bool fill, bool stroke, bool close, bool evenOdd) {
 void Interpreter::AddPathShape(const std::vector<std::vector<PointF>>& input, bool fill, bool stroke) {
   if (!fill && !stroke) return;
   const std::vector<std::vector<PointF>>* lists = &input;
-  std::vector<std::vector<PointF>> cut;
+  std::vector<std::vector<PointF>> cut, dashes;
+  // A dashed stroke becomes its dashes: open pieces the drawing holds as
+  // they are. The fill, if any, is a shape of its own below them.
+  double dashSum = 0;
+  for (double d : gs_.dash) dashSum += d > 0 ? d : 0;
+  if (stroke && dashSum > 0) {
+    if (fill) {
+      AddPathShape(input, true, false);
+      fill = false;
+    }
+    const double scale = gs_.ctm.Scale();
+    std::vector<double> dash;
+    for (double d : gs_.dash) dash.push_back(std::max(0.0, d) * scale);
+    if (DashPieces(input, dash, gs_.dashPhase * scale, 20000, &dashes)) {
+      if (dashes.empty()) return;
+      lists = &dashes;
+    } else {
+      dashSum = -1;  // too many dashes: the standard dash stands in
+    }
+  }
   if (gs_.clipped) {
     // The stroke's half width may reach past the path's own bounds.
     const double half = stroke ? gs_.lineWidth * gs_.ctm.Scale() / 2 : 0;
-    Rect b = BoundsOf(input);
+    Rect b = BoundsOf(*lists);
     Rect grown{b.x0 - half, b.y0 - half, b.x1 + half, b.y1 + half};
     if (!Intersects(grown, gs_.clip)) return;
     if (!Inside(grown, gs_.clip)) {
@@ -121,7 +140,7 @@ void Interpreter::AddPathShape(const std::vector<std::vector<PointF>>& input, bo
         AddPathShape(input, false, true);
         return;
       }
-      cut = fill ? ClipFilled(input, gs_.clip) : ClipStroked(input, gs_.clip);
+      cut = fill ? ClipFilled(*lists, gs_.clip) : ClipStroked(*lists, gs_.clip);
       if (cut.empty()) return;
       lists = &cut;
     }
@@ -152,7 +171,7 @@ void Interpreter::AddPathShape(const std::vector<std::vector<PointF>>& input, bo
     // A whisker over the widest pen is rounding, not loss.
     if (width > 11.5) Note("line wider than 1 mm drawn 1 mm wide");
     path.penStyle = kPenSolid;
-    if (gs_.dashed) {
+    if (dashSum < 0) {
       path.penStyle = 1;  // the dash the drawing holds
       Note("dash pattern drawn as the standard dash");
     }

@@ -62,8 +62,8 @@ void Interpreter::ExtGState(const std::string& name) {
   if (NumberOf(state.getKey("/CA"), &v)) gs_.strokeAlpha = std::clamp(v, 0.0, 1.0);
   QPDFObjectHandle dash = state.getKey("/D");
   if (dash.isArray() && dash.getArrayNItems() > 0) {
-    std::vector<double> pattern;
-    gs_.dashed = Numbers(dash.getArrayItem(0), &pattern) && !pattern.empty();
+    if (!Numbers(dash.getArrayItem(0), &gs_.dash)) gs_.dash.clear();
+    gs_.dashPhase = dash.getArrayNItems() > 1 ? NumberOr(dash.getArrayItem(1), 0) : 0;
   }
   QPDFObjectHandle mask = state.getKey("/SMask");
   if (mask.isDictionary()) Note("soft mask not applied");
@@ -126,7 +126,11 @@ void Interpreter::Operator(const std::string& op, Args& args, ContentTokens& tok
         case 'j': if (numbers(1)) gs_.join = ClampedInt(num(0), 0, 2); return;
         case 'M': case 'i': return;
         case 'd':
-          gs_.dashed = n >= 1 && args[0].kind == Operand::kArray && !args[0].items.empty();
+          gs_.dash.clear();
+          gs_.dashPhase = n >= 2 && args[1].IsNumber() ? args[1].number : 0;
+          if (n >= 1 && args[0].kind == Operand::kArray)
+            for (const Operand& o : args[0].items)
+              if (o.IsNumber() && gs_.dash.size() < 64) gs_.dash.push_back(o.number);
           return;
         case 'g': case 'G':
           if (numbers(1)) {

@@ -198,6 +198,41 @@ TEST(PdfImport, RectangularClipsCutShapes) {
   EXPECT_TRUE(Reported(round.report, "clip path"));
 }
 
+// A dashed stroke becomes its dashes, each an open piece of the one shape;
+// the phase shifts them; a fill and stroke keeps its fill whole below.
+TEST(PdfImport, DashedStrokesBecomeTheirDashes) {
+  struct Case {
+    const char* content;
+    size_t pieces;
+    float firstEnd;  // x where the first dash ends, in points
+  };
+  const Case cases[] = {
+      {"[10 5] 0 d 0 50 m 100 50 l S", 7, 10},
+      {"[10 5] 5 d 0 50 m 100 50 l S", 7, 5},
+      {"[10] 0 d 0 50 m 100 50 l S", 5, 10},
+      {"2 0 0 2 0 0 cm [5 2.5] 0 d 0 25 m 50 25 l S", 7, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    Imported r;
+    Import(MakePdf(c.content), &r);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.d.Count(), 1);
+    const PathContent* path = r.d.GetShape(0)->path();
+    ASSERT_EQ(path->subPaths.size(), c.pieces);
+    EXPECT_EQ(path->brushStyle, kBrushNull);
+    const float w = r.d.GetPageSize().width / 2;
+    EXPECT_NEAR((path->subPaths[0].back().anchor.x + w) / kPointsToModel, c.firstEnd, 0.01);
+    EXPECT_FALSE(Reported(r.report, "dash"));
+  }
+  Imported both;
+  Import(MakePdf("[10 5] 0 d 0 0 1 rg 10 10 50 50 re B"), &both);
+  ASSERT_EQ(both.d.Count(), 2);
+  EXPECT_EQ(both.d.GetShape(0)->path()->subPaths.size(), 1u);
+  EXPECT_EQ(both.d.GetShape(0)->path()->brushStyle, kBrushSolid);
+  EXPECT_EQ(both.d.GetShape(1)->path()->brushStyle, kBrushNull);
+}
+
 // Colours of every space: the device spaces, ICC-based ones by their
 // component count, Indexed, a spot colour through its tint transform,
 // gradients by their middle colour (reported).
