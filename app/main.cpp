@@ -2,10 +2,13 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "batch/batch_convert.h"
 #include "interchange/file_dispatch.h"
 #include "interchange/file_kind.h"
 #include "interchange/picture/bitmap_export.h"
@@ -21,6 +24,7 @@ const char kUsage[] =
     "Usage: zel [FILE]\n"
     "       zel --export OUT [--page N | --all-pages] [--size PX] [--antialias] IN\n"
     "       zel --info IN\n"
+    "       zel convert --to EXT --out DIR [--jobs N] [--report FILE] [--skip-existing] [--shard I/N] INPUT...\n"
     "       zel --help | --version\n"
     "\n"
     "Without a verb zel opens the editor on FILE or on a new drawing.\n"
@@ -30,6 +34,7 @@ const char kUsage[] =
     "  --size PX         longest side of a picture written or read, in pixels\n"
     "  --antialias       draw an exported picture antialiased\n"
     "  --info IN         print the pages and shapes of IN as one JSON object\n"
+    "  convert ...       convert many files on every core (zel convert --help)\n"
     "  --help            show this text\n"
     "  --version         show the program version\n";
 
@@ -128,6 +133,58 @@ void JsonInt(std::string& out, long long v) { out += std::to_string(v); }
 
 constexpr size_t kJsonBlock = 64 * 1024;
 
+void JsonColor(std::string& out, zel::ColorRef c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "\"#%02x%02x%02x\"", zel::RedOf(c), zel::GreenOf(c), zel::BlueOf(c));
+  out += buf;
+}
+
+// A stored style value by its name; a value without one as its number.
+void JsonStyleName(std::string& out, int32_t v, std::initializer_list<std::pair<int32_t, const char*>> names) {
+  for (const auto& [value, name] : names) {
+    if (v == value) return JsonString(out, name);
+  }
+  JsonString(out, std::to_string(v));
+}
+
+// What the style commands and sheets change: colours, line width, pen and
+// brush of a path; colour, size, angle, style bits and alignment of a text.
+void StyleJson(std::string& out, const zel::Shape& shape) {
+  if (const zel::PathContent* path = shape.path()) {
+    out += ",\"style\":{\"fillColor\":";
+    JsonColor(out, shape.fillColor);
+    out += ",\"lineColor\":";
+    JsonColor(out, path->penColor);
+    out += ",\"lineWidth\":";
+    JsonInt(out, path->lineWidth);
+    out += ",\"pen\":";
+    JsonStyleName(out, path->penStyle, {{zel::kPenSolid, "solid"}, {zel::kPenNull, "none"}});
+    out += ",\"brush\":";
+    JsonStyleName(out, path->brushStyle,
+                  {{zel::kBrushSolid, "solid"}, {zel::kBrushNull, "none"}, {zel::kBrushDotted, "dotted"}});
+    out += '}';
+  } else if (const zel::TextContent* text = shape.text()) {
+    out += ",\"style\":{\"color\":";
+    JsonColor(out, shape.fillColor);
+    out += ",\"fontSize\":";
+    JsonNumber(out, text->size);
+    out += ",\"angle\":";
+    JsonNumber(out, text->angle);
+    out += ",\"styleBits\":";
+    JsonInt(out, text->styleBits);
+    out += ",\"bold\":";
+    out += (text->styleBits & zel::kTextBold) ? "true" : "false";
+    out += ",\"italic\":";
+    out += (text->styleBits & zel::kTextItalic) ? "true" : "false";
+    out += ",\"underline\":";
+    out += (text->styleBits & zel::kTextUnderline) ? "true" : "false";
+    out += ",\"alignment\":";
+    JsonStyleName(out, text->alignment,
+                  {{zel::kAlignLeft, "left"}, {zel::kAlignRight, "right"}, {zel::kAlignCenter, "center"}});
+    out += '}';
+  }
+}
+
 void ShapeJson(std::string& out, int index, const zel::Shape& shape) {
   out += "{\"index\":";
   JsonInt(out, index);
@@ -170,6 +227,7 @@ void ShapeJson(std::string& out, int index, const zel::Shape& shape) {
   }
   out += ",\"group\":";
   JsonInt(out, shape.groupId);
+  StyleJson(out, shape);
   out += '}';
 }
 
@@ -299,6 +357,8 @@ int main(int argc, char** argv) {
   }
   if (argc >= 2 && std::strcmp(argv[1], "--info") == 0) return Info(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--export") == 0) return Export(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "convert") == 0)
+    return zel::RunBatchConvert(std::vector<std::string>(argv + 2, argv + argc));
   if (argc >= 2 && std::strncmp(argv[1], "--", 2) == 0) {
     std::fprintf(stderr, "zel: unknown option %s\n%s", argv[1], kUsage);
     return 1;

@@ -332,6 +332,9 @@ void DocumentReader::ReadImage(std::string_view line, int page) {
   if (!ParseInteger(&c, &object)) return;
   const int64_t entry = object - treeObjects_ - 3;
   if (entry < 0 || uint64_t(entry) >= offsets_.size()) return;
+  imageDrawn_.resize(offsets_.size());
+  if (imageDrawn_[size_t(entry)]) return;
+  imageDrawn_[size_t(entry)] = true;
 
   const StreamInfo info = ReadStreamDictionary(offsets_[size_t(entry)]);
   if (!info.hasStream || info.width <= 0 || info.height <= 0 || info.length <= 0) return;

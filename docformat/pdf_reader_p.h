@@ -64,6 +64,9 @@ class DocumentReader {
   std::vector<uint64_t> offsets_;  // from the first content stream on
   std::vector<std::string> fontNames_;
   int64_t treeObjects_ = 0;
+  // Every picture has an object of its own; one drawn again is passed over,
+  // as thousands of uses of one large picture would each decode it anew.
+  std::vector<bool> imageDrawn_;
   bool skipNextPath_ = false;
   PathState path_;
   RectF placement_;

@@ -17,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zel::ImportReport report;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   if (!zel::ReadAiBytes(bytes, drawing, report)) return 0;
+  // No number out of range enters a drawing (every writer would refuse it).
+  if (!drawing.IsFinite()) std::abort();
   for (int i = 0; i < drawing.Count(); ++i) {
     const zel::Shape* s = drawing.GetShape(i);
     if (!s || !s->content) std::abort();

@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // No folder: pictures are never looked for on disk.
   const bool loaded = zel::ReadDxfText(std::string(reinterpret_cast<const char*>(data), size), "", drawing, report);
   if (!loaded) return 0;
+  if (!drawing.IsFinite()) std::abort();
   for (int i = 0; i < drawing.Count(); ++i) {
     const zel::RectF& b = drawing.GetShape(i)->bounds;
     for (float v : {b.xmin, b.xmax, b.ymin, b.ymax}) {

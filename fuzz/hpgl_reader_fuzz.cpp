@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool ok = zel::ReadHpgl(std::string_view(reinterpret_cast<const char*>(data), size), drawing, report);
   if (ok != (size > 0)) std::abort();
   if (report.Entries().size() > zel::ImportReport::kMaxKinds) std::abort();
+  if (!drawing.IsFinite()) std::abort();
   for (int i = 0; i < drawing.Count(); ++i) {
     const zel::Shape* s = drawing.GetShape(i);
     if (s->kind() != zel::KindPath || s->path()->subPaths.empty()) std::abort();

@@ -16,6 +16,7 @@ inline bool Finite(const RectF& r) {
 
 inline void CheckImport(bool ok, const Drawing& d) {
   if (!ok && d.LastError().empty()) std::abort();
+  if (!d.IsFinite()) std::abort();
   for (int i = 0; i < d.Count(); ++i) {
     const Shape* s = d.GetShape(i);
     if (!s || !s->content || !Finite(s->bounds)) std::abort();

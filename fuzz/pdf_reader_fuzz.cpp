@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (shape->pageIndex < 0 || shape->pageIndex >= drawing.PageCount()) std::abort();
   }
   if (!loaded) return 0;
+  if (!drawing.IsFinite()) std::abort();
 
   zel::MemorySink sink;
   if (!zel::WritePdf(drawing, sink)) std::abort();

@@ -17,6 +17,7 @@ namespace {
 
 void Check(const zel::Drawing& d) {
   if (d.Count() > 200000) std::abort();
+  if (!d.IsFinite()) std::abort();
   for (int i = 0; i < d.Count(); ++i) {
     const zel::Shape& s = *d.GetShape(i);
     if (s.pageIndex != 0) std::abort();

@@ -5,6 +5,7 @@
 #include "interchange/ai/ai_converter.h"
 #include "interchange/converter.h"
 #include "interchange/file_kind.h"
+#include "interchange/finite_check.h"
 #include "interchange/dxf/dxf_converter.h"
 #include "interchange/hpgl/hpgl_converter.h"
 #include "interchange/metafile/metafile_converter.h"
@@ -89,6 +90,7 @@ bool ExportFile(Drawing& drawing, const std::string& path, int page, int maxWidt
   if (path.size() < 4) return drawing.Fail(kFailedToSave);
   const Format format = DrawingKindOf(path, true);
   if (format == Format::kNone) return drawing.Fail(kFailedToOpen);
+  if (!CheckFiniteForWriting(drawing)) return false;
   const bool native = IsNativeKind(format);
   std::unique_ptr<Converter> converter;
   if (!native) {

@@ -2,6 +2,7 @@
 #include "model/drawing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace zel {
@@ -98,6 +99,15 @@ void Drawing::CopyFrom(const Drawing& other) {
   pageCount_ = other.pageCount_;
   pageSize_ = other.pageSize_;
   RenumberGroups();
+}
+
+bool Drawing::IsFinite(int* where) const {
+  int bad = -2;
+  for (int i = 0; i < Count() && bad == -2; ++i)
+    if (!shapes_[size_t(i)]->IsFinite()) bad = i;
+  if (bad == -2 && !(std::isfinite(pageSize_.width) && std::isfinite(pageSize_.height))) bad = -1;
+  if (where) *where = bad;
+  return bad == -2;
 }
 
 RectF Drawing::Bounds(bool selectedOnly) const {

@@ -77,6 +77,12 @@ class Drawing {
   // but none counts.
   RectF Bounds(bool selectedOnly) const;
 
+  // Whether every coordinate, size and angle of the shapes and the page
+  // size are finite numbers; writers refuse a drawing that is not. When
+  // false, `where` receives the first offending shape's index (-1: the page
+  // size).
+  bool IsFinite(int* where = nullptr) const;
+
   // Moves the shapes at the indices (in that order) so that they sit
   // together where target was, counted before the move. Used by Bring to
   // Front, Send to Back and undo.

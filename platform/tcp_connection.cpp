@@ -6,8 +6,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/tls_stream.h"
 
 namespace zel {
 
@@ -23,9 +26,47 @@ bool TcpConnection::Fail(std::string why) {
   return false;
 }
 
+TcpConnection::TcpConnection() = default;
+
+TcpConnection::~TcpConnection() { Close(); }
+
 void TcpConnection::Close() {
+  if (tls_ && fd_ >= 0) tls_->Shutdown([this](short events) { return WaitFor(events); });
+  tls_.reset();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+}
+
+void TcpConnection::Abandon() {
+  tls_.reset();
+  Close();
+}
+
+bool TcpConnection::StartTls(TlsClientContext& context, const std::string& host, const TcpConnection* resume) {
+  if (fd_ < 0) return Fail("not connected");
+  auto tls = std::make_unique<TlsStream>();
+  error_.clear();
+  if (!tls->Handshake(context, fd_, host, resume ? resume->tls_.get() : nullptr,
+                      [this](short events) { return WaitFor(events); })) {
+    // A refused wait keeps its own reason (time-out, cancel).
+    if (tls->stop() != TlsStream::Stop::kWait) error_ = tls->error();
+    return false;
+  }
+  tls_ = std::move(tls);
+  return true;
+}
+
+bool TcpConnection::resumed() const { return tls_ && tls_->resumed(); }
+
+std::string TcpConnection::PeerAddress() const {
+  if (fd_ < 0) return std::string();
+  sockaddr_storage address{};
+  socklen_t len = sizeof address;
+  char host[NI_MAXHOST];
+  if (::getpeername(fd_, reinterpret_cast<sockaddr*>(&address), &len) != 0 ||
+      ::getnameinfo(reinterpret_cast<sockaddr*>(&address), len, host, sizeof host, nullptr, 0, NI_NUMERICHOST) != 0)
+    return std::string();
+  return host;
 }
 
 bool TcpConnection::WaitFor(short events) {
@@ -76,6 +117,17 @@ bool TcpConnection::Connect(const std::string& host, int port) {
 bool TcpConnection::SendAll(std::string_view data, size_t& sent) {
   sent = 0;
   if (fd_ < 0) return Fail("not connected");
+  if (tls_) {
+    // One record write at a time, each of a size the library takes whole.
+    constexpr size_t kMostPerWrite = size_t(1) << 20;
+    while (sent < data.size()) {
+      const size_t size = std::min(data.size() - sent, kMostPerWrite);
+      const long n = tls_->Write(data.data() + sent, size, [this](short events) { return WaitFor(events); });
+      if (n < 0) return tls_->stop() == TlsStream::Stop::kWait ? false : Fail("send: " + tls_->error());
+      sent += size_t(n);
+    }
+    return true;
+  }
   while (sent < data.size()) {
     const ssize_t n = ::send(fd_, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
     if (n > 0) {
@@ -96,6 +148,12 @@ long TcpConnection::Receive(char* buffer, size_t size) {
   if (fd_ < 0) {
     Fail("not connected");
     return -1;
+  }
+  if (tls_) {
+    const size_t most = std::min<size_t>(size, size_t(1) << 20);
+    const long n = tls_->Read(buffer, most, [this](short events) { return WaitFor(events); });
+    if (n < 0 && tls_->stop() != TlsStream::Stop::kWait) Fail("recv: " + tls_->error());
+    return n;
   }
   for (;;) {
     const ssize_t n = ::recv(fd_, buffer, size, 0);

@@ -28,6 +28,7 @@ namespace {
 std::string_view Authority(std::string_view typed) {
   std::string_view s = Trim(typed);
   if (StartsWithNoCase(s, "ftp://")) s.remove_prefix(6);
+  else if (StartsWithNoCase(s, "ftps://")) s.remove_prefix(7);
   // Leading separators are not part of any host.
   while (!s.empty() && (s.front() == '/' || s.front() == '\\')) s.remove_prefix(1);
   return s.substr(0, s.find_first_of("/\\"));
@@ -56,6 +57,8 @@ std::string FtpHostOf(std::string_view typed) {
   if (a.size() >= 2 && a.front() == '[' && a.back() == ']') a = a.substr(1, a.size() - 2);
   return std::string(a);
 }
+
+bool FtpRequiresTls(std::string_view typed) { return StartsWithNoCase(Trim(typed), "ftps://"); }
 
 int FtpPortOf(std::string_view typed, int fallback) {
   const std::string_view a = Authority(typed);

@@ -7,9 +7,13 @@
 
 namespace zel {
 
-// The host of "host", "ftp://host/path", "host/path", "host\path" or
-// "host:port", surrounding blanks dropped; "[::1]" gives "::1".
+// The host of "host", "ftp://host/path", "ftps://host", "host/path",
+// "host\path" or "host:port", surrounding blanks dropped; "[::1]" gives
+// "::1".
 std::string FtpHostOf(std::string_view typed);
+
+// Whether the server was typed as "ftps://host": TLS or nothing.
+bool FtpRequiresTls(std::string_view typed);
 
 // The port after the host ("host:2121", "[::1]:2121"), else fallback.
 int FtpPortOf(std::string_view typed, int fallback);

@@ -39,6 +39,12 @@ FtpClient::FtpClient() {
   data_.SetWaitHook([this] { return KeepWaiting(); });
 }
 
+FtpClient::~FtpClient() {
+  control_.SetWaitHook({});
+  data_.SetWaitHook({});
+  DropConnection();
+}
+
 void FtpClient::SetTimeout(std::chrono::milliseconds timeout) {
   timeout_ = timeout;
   control_.SetTimeout(timeout);
@@ -56,6 +62,7 @@ void FtpClient::DropConnection() {
   control_.Close();
   pending_.clear();
   connected_ = false;
+  protectData_ = false;
 }
 
 bool FtpClient::Connect(const std::string& host, int port) {
@@ -130,6 +137,28 @@ bool FtpClient::Exchange(std::string_view command, int expected, int alternative
   return Fail(0, std::string(Verb(command)) + " answered " + std::to_string(lastResult_));
 }
 
+bool FtpClient::StartTls(TlsClientContext& context) {
+  std::string reply;
+  if (!SendCommand("AUTH TLS") || !ReadReply(reply)) return false;
+  if (lastResult_ != 234) return Fail(kTlsNotOffered, "AUTH TLS answered " + std::to_string(lastResult_));
+  // Whatever followed the reply in clear text is not to be believed.
+  pending_.clear();
+  if (!control_.StartTls(context, server_)) {
+    const std::string why = control_.error();
+    DropConnection();
+    return Fail(why == "cancelled" ? kAborted : kTlsFailed, why);
+  }
+  tls_ = &context;
+  return true;
+}
+
+bool FtpClient::ProtectData() {
+  if (!control_.secure()) return Fail(0, "PROT P needs TLS on the control connection");
+  if (!Exchange("PBSZ 0", 200) || !Exchange("PROT P", 200)) return false;
+  protectData_ = true;
+  return true;
+}
+
 bool FtpClient::LogIn(std::string_view user, std::string_view password) {
   return Exchange("USER " + std::string(user), 331) && Exchange("PASS " + std::string(password), 230);
 }
@@ -138,8 +167,24 @@ bool FtpClient::OpenDataConnection() {
   if (!Exchange("TYPE " + transferType_, 0) || !Exchange("PASV", 227)) return false;
   PassiveAddress address;
   if (!ParsePassiveReply(lastReply_, address)) return Fail(0, "unreadable passive reply");
-  if (!data_.Connect(address.host, address.port))
+  // Only the port is taken from the reply: the address is the control
+  // connection's peer, so a server cannot send the file to a third host.
+  const std::string peer = control_.PeerAddress();
+  if (peer.empty()) return Fail(kDataConnectionFailed, "data connection: the server's address is unknown");
+  if (!data_.Connect(peer, address.port))
     return Fail(kDataConnectionFailed, "data connection: " + data_.error());
+  return true;
+}
+
+bool FtpClient::SecureDataConnection() {
+  lastDataSecure_ = lastDataResumed_ = false;
+  if (!protectData_) return true;
+  if (!data_.StartTls(*tls_, server_, &control_)) {
+    const std::string why = data_.error();
+    return Fail(why == "cancelled" ? kAborted : kDataConnectionFailed, "data connection: " + why);
+  }
+  lastDataSecure_ = true;
+  lastDataResumed_ = data_.resumed();
   return true;
 }
 
@@ -178,6 +223,17 @@ bool FtpClient::Store(const std::string& localPath, const std::string& remoteNam
     data_.Close();
     return false;
   }
+  if (!SecureDataConnection()) {
+    const int result = lastResult_;
+    const std::string why = lastError_;
+    data_.Close();
+    // The server answers the broken data connection; read it to stay in step.
+    std::string ignored;
+    ReadReply(ignored);
+    lastResult_ = result;
+    lastError_ = why;
+    return false;
+  }
   if (!Progress(0.0)) {
     data_.Close();
     Fail(kAborted, "cancelled");
@@ -190,8 +246,10 @@ bool FtpClient::Store(const std::string& localPath, const std::string& remoteNam
   const bool sentAll = SendFile(fd, size);
   const int sendResult = lastResult_;
   const std::string sendError = lastError_;
-  // Closing the data connection tells the server the file is complete.
-  data_.Close();
+  // Closing the data connection tells the server the file is complete; a
+  // file cut short is not closed as if it were.
+  if (sentAll) data_.Close();
+  else data_.Abandon();
   std::string reply;
   const bool replied = ReadReply(reply);
   if (!sentAll) {

@@ -1,5 +1,6 @@
 // FtpClient: uploads files to an FTP server over one control connection,
-// with a passive-mode data connection for each file. Every wait is bounded
+// with a passive-mode data connection for each file, in clear text or, after
+// StartTls, with both connections in TLS. Every wait is bounded
 // by a time-out and asks KeepWaiting between short slices; Progress is
 // told how far a store has come and may stop it.
 #pragma once
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "platform/tcp_connection.h"
+#include "platform/tls_context.h"
 #include "sharing/ftp_reply.h"
 
 namespace zel {
@@ -25,9 +27,14 @@ class FtpClient {
   static constexpr int kNoReply = 5008;
   // A transfer broke off part-way.
   static constexpr int kTransferFailed = 5009;
+  // The TLS handshake failed or the server's certificate was refused.
+  static constexpr int kTlsFailed = 5010;
+  // The server does not take AUTH TLS; the connection stays usable.
+  static constexpr int kTlsNotOffered = 5011;
 
   FtpClient();
-  virtual ~FtpClient() = default;
+  // Ends TLS politely; the waits of that end no longer reach a subclass.
+  virtual ~FtpClient();
   FtpClient(const FtpClient&) = delete;
   FtpClient& operator=(const FtpClient&) = delete;
 
@@ -36,6 +43,14 @@ class FtpClient {
 
   // Connected only when the greeting is 220.
   bool Connect(const std::string& host, int port);
+  // AUTH TLS (234) and the handshake, the certificate verified for the
+  // host given to Connect. The context must outlive the connection. False
+  // with kTlsNotOffered when the server refuses AUTH (still connected, in
+  // clear text), with kTlsFailed or kNoReply otherwise (disconnected).
+  bool StartTls(TlsClientContext& context);
+  // PBSZ 0 and PROT P: every data connection from now on in TLS as well,
+  // resuming the control connection's session. Needs StartTls.
+  bool ProtectData();
   // USER must answer 331, PASS 230.
   bool LogIn(std::string_view user, std::string_view password);
   // Binary transfers from now on; nothing is sent until the next store.
@@ -56,6 +71,10 @@ class FtpClient {
   const std::string& serverName() const { return server_; }
   const std::string& transferType() const { return transferType_; }
   bool connected() const { return connected_; }
+  bool secure() const { return control_.secure(); }
+  // Whether the last data connection was in TLS, and resumed the session.
+  bool lastDataSecure() const { return lastDataSecure_; }
+  bool lastDataResumed() const { return lastDataResumed_; }
   // What went wrong last, for tests and debugging; never holds a password.
   const std::string& lastError() const { return lastError_; }
 
@@ -75,10 +94,16 @@ class FtpClient {
   // the two given (0 for none).
   bool Exchange(std::string_view command, int expected, int alternative = 0);
   bool OpenDataConnection();
+  // TLS on the data connection once the server has accepted the command.
+  bool SecureDataConnection();
   bool SendFile(int fd, int64_t size);
   void DropConnection();
 
   TcpConnection control_;
+  TlsClientContext* tls_ = nullptr;
+  bool protectData_ = false;
+  bool lastDataSecure_ = false;
+  bool lastDataResumed_ = false;
   TcpConnection data_;
   std::chrono::milliseconds timeout_{30000};
   FtpReplyAssembler assembler_;

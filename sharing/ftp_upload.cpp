@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/tls_context.h"
+#include "sharing/ftp_server_notes.h"
 #include "sharing/ftp_client.h"
 
 namespace zel {
@@ -49,7 +51,10 @@ bool WriteFtpResult(const std::string& path, bool success) {
 
 std::string PercentText(int percent) { return std::to_string(percent) + " %"; }
 
-FtpUpload::FtpUpload(FtpUploadJob job, FtpUploadScreen& screen) : job_(std::move(job)), screen_(screen) { Reset(); }
+FtpUpload::FtpUpload(FtpUploadJob job, FtpUploadScreen& screen, SettingsStore* answers)
+    : job_(std::move(job)), screen_(screen), answers_(answers) {
+  Reset();
+}
 
 void FtpUpload::Reset() {
   state_ = FtpUploadState{};
@@ -74,6 +79,26 @@ bool FtpUpload::Finish(bool success, std::string status) {
 bool FtpUpload::Cancelled() {
   screen_.Pump();
   return state_.cancelled;
+}
+
+bool FtpUpload::ClearTextAllowed() {
+  if (job_.clearText != ClearTextChoice::kAsk) return job_.clearText == ClearTextChoice::kAllow;
+  if (!clearTextAnswer_ && answers_) {
+    const std::optional<FtpServerNote> note = RecallFtpServerNote(*answers_, job_.server, job_.port);
+    if (note == FtpServerNote::kClearTextAllowed || note == FtpServerNote::kClearTextRefused)
+      clearTextAnswer_ = note == FtpServerNote::kClearTextAllowed;
+  }
+  if (!clearTextAnswer_) {
+    clearTextAnswer_ = screen_.AllowClearText(job_.server);
+    if (answers_)
+      RememberFtpServerNote(*answers_, job_.server, job_.port,
+                            *clearTextAnswer_ ? FtpServerNote::kClearTextAllowed : FtpServerNote::kClearTextRefused);
+  }
+  return *clearTextAnswer_;
+}
+
+bool FtpUpload::SpokeTlsBefore() const {
+  return answers_ && RecallFtpServerNote(*answers_, job_.server, job_.port) == FtpServerNote::kSpokeTls;
 }
 
 bool FtpUpload::PumpWhileWaiting() {
@@ -105,6 +130,11 @@ bool FtpUpload::Run() {
   state_.status = "Connecting to FTP Server...";
   Show();
   if (Cancelled()) return Finish(false, "FTP Canceled.");
+  TlsClientContext tls;
+  if (!tls.ok() || (!job_.caFile.empty() && !tls.TrustCaFile(job_.caFile))) {
+    detail_ = tls.error();
+    return Finish(false, "Cannot set up TLS: " + tls.error());
+  }
   UploadClient client(*this);
   client.SetTimeout(job_.timeout);
   const auto failWith = [&](const char* status) {
@@ -118,12 +148,28 @@ bool FtpUpload::Run() {
     return Finish(false, state_.cancelled ? "FTP Canceled." : "Connection failed.");
   }
   if (Cancelled()) return failWith("FTP Canceled.");
+  // TLS before anything that names the user.
+  if (!client.StartTls(tls)) {
+    if (client.lastResult() != FtpClient::kTlsNotOffered) {
+      detail_ = client.lastError();
+      if (state_.cancelled) return Finish(false, "FTP Canceled.");
+      return Finish(false, client.lastResult() == FtpClient::kTlsFailed ? client.lastError() : "Connection failed.");
+    }
+    if (job_.requireTls) return failWith(kTlsNotOfferedStatus);
+    if (SpokeTlsBefore()) return failWith(kTlsGoneStatus);
+    if (!ClearTextAllowed()) return failWith(kClearTextRefusedStatus);
+  } else if (answers_) {
+    RememberFtpServerNote(*answers_, job_.server, job_.port, FtpServerNote::kSpokeTls);
+  }
+  if (Cancelled()) return failWith("FTP Canceled.");
   const bool anonymous = job_.user.empty();
   state_.status = "Authorizing...";
   Show();
   if (!client.LogIn(anonymous ? "anonymous" : job_.user, anonymous ? "" : job_.password))
     return failWith(state_.cancelled ? "FTP Canceled." : "Authorization failed.");
   if (Cancelled()) return failWith("FTP Canceled.");
+  if (client.secure() && !client.ProtectData())
+    return failWith(state_.cancelled ? "FTP Canceled." : "The server refused TLS on the data connection.");
   client.SetImageType();
   if (Cancelled()) return failWith("FTP Canceled.");
 

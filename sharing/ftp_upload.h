@@ -1,19 +1,28 @@
 // The work of the upload window, without the window: one or two files sent
 // to a server with FtpClient, the status and count lines, the percentage,
 // Cancel and Retry, and the result file another program reads. The window
-// shows the state and pumps its events when asked.
+// shows the state and pumps its events when asked. Every upload asks for
+// TLS first; a server without it gets the password in clear text only when
+// the job or the user allows it.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zel {
+
+class SettingsStore;
 
 struct UploadFile {
   std::string localPath;   // empty when not used
   std::string remoteName;  // sent as given
 };
+
+// What to do when the server does not offer TLS and the job does not
+// require it.
+enum class ClearTextChoice { kAsk, kAllow, kRefuse };
 
 struct FtpUploadJob {
   std::string server;
@@ -25,6 +34,12 @@ struct FtpUploadJob {
   // The result file ("&ftp=false" / "&ftp=true"); empty for none.
   std::string resultPath;
   std::chrono::milliseconds timeout{30000};
+  // "ftps://", the sheet's check box or the request file's key: nothing
+  // is sent unless the server speaks TLS with a certificate that verifies.
+  bool requireTls = false;
+  ClearTextChoice clearText = ClearTextChoice::kAsk;
+  // Certificates trusted besides the system's (a PEM file); empty for none.
+  std::string caFile;
 };
 
 inline constexpr char kFtpResultFalse[] = "&ftp=false";
@@ -53,11 +68,25 @@ class FtpUploadScreen {
   virtual void ShowState(const FtpUploadState& state) = 0;
   // Handles the events that wait (a click on Cancel among them).
   virtual void Pump() = 0;
+  // Asks whether the user name, the password and the files may go to a
+  // server without TLS. A screen that cannot ask says no.
+  virtual bool AllowClearText(const std::string& server) {
+    (void)server;
+    return false;
+  }
 };
+
+inline constexpr char kTlsNotOfferedStatus[] = "The server does not offer TLS; nothing was sent.";
+inline constexpr char kTlsGoneStatus[] = "The server spoke TLS before and does not now; nothing was sent.";
+inline constexpr char kClearTextRefusedStatus[] =
+    "Not sent: the server does not offer TLS and clear text was not allowed.";
 
 class FtpUpload {
  public:
-  FtpUpload(FtpUploadJob job, FtpUploadScreen& screen);
+  // `answers`, when given, remembers per server whether clear text was
+  // allowed, so the user is asked once, and whether the server spoke TLS,
+  // so it is never sent anything in clear text afterwards.
+  FtpUpload(FtpUploadJob job, FtpUploadScreen& screen, SettingsStore* answers = nullptr);
 
   // Back to the start: nothing sent, the sizes measured again.
   void Reset();
@@ -79,10 +108,17 @@ class FtpUpload {
  private:
   bool Finish(bool success, std::string status);
   bool Cancelled();
+  // Whether the job, a remembered answer or the user allows clear text.
+  bool ClearTextAllowed();
+  // Whether the settings remember the server speaking TLS.
+  bool SpokeTlsBefore() const;
   void Show() { screen_.ShowState(state_); }
 
   FtpUploadJob job_;
   FtpUploadScreen& screen_;
+  SettingsStore* answers_;
+  // The user's answer for this upload, kept across Retry.
+  std::optional<bool> clearTextAnswer_;
   FtpUploadState state_;
   int64_t firstSize_ = 0;
   int64_t secondSize_ = 0;

@@ -6,6 +6,10 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "platform/utf16.h"
+#include "shell/wx_support.h"
+#include "view/view_host.h"
+
 namespace zel {
 
 namespace {
@@ -22,7 +26,7 @@ void SetText(wxStaticText* label, const std::string& text) {
 
 }  // namespace
 
-FtpUploadDialog::FtpUploadDialog(wxWindow* parent, const FtpUploadJob& job)
+FtpUploadDialog::FtpUploadDialog(wxWindow* parent, const FtpUploadJob& job, SettingsStore* answers)
     : wxDialog(parent, wxID_ANY, "FTP Uploading", wxDefaultPosition, wxDefaultSize, wxCAPTION) {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   status_ = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxSize(320, -1), wxST_NO_AUTORESIZE);
@@ -50,7 +54,7 @@ FtpUploadDialog::FtpUploadDialog(wxWindow* parent, const FtpUploadJob& job)
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StartUpload(); }, kUploadCommand);
   Bind(wxEVT_CLOSE_WINDOW, &FtpUploadDialog::OnCloseWindow, this);
   SetEscapeId(kCloseId);
-  upload_ = std::make_unique<FtpUpload>(job, *this);
+  upload_ = std::make_unique<FtpUpload>(job, *this, answers);
 }
 
 FtpUploadDialog::~FtpUploadDialog() = default;
@@ -92,6 +96,13 @@ void FtpUploadDialog::Pump() {
   if (now - lastPump_ < kPumpEvery) return;
   lastPump_ = now;
   wxTheApp->Yield(true);
+}
+
+bool FtpUploadDialog::AllowClearText(const std::string& server) {
+  const std::u16string text = u"The server " + Utf16FromUtf8(server) +
+                              u" does not offer TLS.\nSend the user name, the password and the drawing in clear "
+                              u"text, readable by anyone on the network?";
+  return ShowMessageBox(this, text, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
 void FtpUploadDialog::OnCancel(wxCommandEvent&) { upload_->Cancel(); }

@@ -22,7 +22,8 @@ class FtpUploadDialog final : public wxDialog, public FtpUploadScreen {
   // The hidden "Upload" command that starts the work.
   static constexpr int kUploadCommand = 1004;
 
-  FtpUploadDialog(wxWindow* parent, const FtpUploadJob& job);
+  // `answers` remembers per server whether clear text was allowed.
+  FtpUploadDialog(wxWindow* parent, const FtpUploadJob& job, SettingsStore* answers = nullptr);
   ~FtpUploadDialog() override;
 
   // Runs the window to its end; true when every file arrived.
@@ -31,6 +32,7 @@ class FtpUploadDialog final : public wxDialog, public FtpUploadScreen {
   // FtpUploadScreen
   void ShowState(const FtpUploadState& state) override;
   void Pump() override;
+  bool AllowClearText(const std::string& server) override;
 
  private:
   void StartUpload();

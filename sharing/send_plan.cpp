@@ -80,6 +80,7 @@ FtpAccount UsableAccount(const FtpAccount& typed) {
   FtpAccount a = typed;
   a.server = Utf16FromUtf8(FtpHostOf(ToUtf8(typed.server)));
   a.port = uint32_t(FtpPortOf(ToUtf8(typed.server), int(typed.port)));
+  a.secure = typed.secure || FtpRequiresTls(ToUtf8(typed.server));
   a.folder = Utf16FromUtf8(FtpFolderOf(ToUtf8(typed.folder)));
   return a;
 }
@@ -132,6 +133,8 @@ bool Send(SendMode mode, const std::string& fileName, const FtpAccount& typedAcc
   job.password = ToUtf8(account.password);
   job.first = {path, ToUtf8(account.folder) + fileName};
   job.resultPath = place.resultPath;
+  job.requireTls = account.secure;
+  job.caFile = LoadFtpCaFile(settings);
   host.Upload(job);
   ::unlink(path.c_str());
   return true;

@@ -44,7 +44,8 @@ SendProposal ProposeSend(std::string_view documentPath);
 std::string SendFileName(std::string_view typedName, int typeIndex);
 
 // The account as the upload uses it: the host of what was typed as the
-// server (and its port, when it names one), the folder as "/a/b/".
+// server (and its port, when it names one), the folder as "/a/b/", TLS
+// required when the box is ticked or the server was typed as "ftps://".
 FtpAccount UsableAccount(const FtpAccount& typed);
 
 // The message of the first check that OK fails, or empty.
@@ -61,7 +62,8 @@ class SendHost {
   // reports a failure.
   virtual bool WritePicture(const std::string& path) = 0;
   virtual void ShowMessage(std::u16string_view text) = 0;
-  // Runs the upload window to its end.
+  // Runs the upload window to its end; the window asks before clear text
+  // and remembers the answer in the settings.
   virtual void Upload(const FtpUploadJob& job) = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "sharing/send_sheet.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -63,6 +64,11 @@ CFtpPreparePage::CFtpPreparePage(wxWindow* parent, const FtpAccount& account) : 
   password_ = AddField(this, grid, "Password:", ToWx(account.password), wxTE_PASSWORD);
   port_ = AddField(this, grid, "Port:", wxString::Format("%u", account.port));
   port_->SetValidator(wxTextValidator(wxFILTER_DIGITS));
+  grid->AddSpacer(0);
+  secure_ = new wxCheckBox(this, wxID_ANY, "Secure (TLS)");
+  secure_->SetToolTip("Send nothing unless the server speaks TLS with a certificate that verifies");
+  secure_->SetValue(account.secure);
+  grid->Add(secure_);
 }
 
 FtpAccount CFtpPreparePage::Account() const {
@@ -73,6 +79,7 @@ FtpAccount CFtpPreparePage::Account() const {
   a.password = FromWx(password_->GetValue());
   unsigned long port = 0;
   a.port = port_->GetValue().ToULong(&port) && port <= 65535 ? uint32_t(port) : 0;
+  a.secure = secure_->GetValue();
   return a;
 }
 

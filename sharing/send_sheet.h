@@ -12,6 +12,7 @@
 #include "sharing/send_plan.h"
 #include "shell/shell_settings.h"
 
+class wxCheckBox;
 class wxChoice;
 class wxTextCtrl;
 
@@ -41,6 +42,7 @@ class CFtpPreparePage final : public wxPanel {
   wxTextCtrl* user_ = nullptr;
   wxTextCtrl* password_ = nullptr;
   wxTextCtrl* port_ = nullptr;
+  wxCheckBox* secure_ = nullptr;
 };
 
 class CModalSendSheet final : public wxDialog {

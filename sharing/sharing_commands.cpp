@@ -23,7 +23,8 @@ constexpr std::u16string_view kRequestChanged = u"Ini file has changed since the
 
 class DocumentSendHost final : public SendHost {
  public:
-  DocumentSendHost(wxWindow* frame, CZelDoc& document) : frame_(frame), document_(document) {}
+  DocumentSendHost(wxWindow* frame, CZelDoc& document, SettingsStore& settings)
+      : frame_(frame), document_(document), settings_(settings) {}
 
   bool WriteDrawingCopy(const std::string& path) override { return document_.SaveCopyTo(path); }
   bool WritePicture(const std::string& path) override {
@@ -33,11 +34,12 @@ class DocumentSendHost final : public SendHost {
                         view && view->preferences().antiAlias);
   }
   void ShowMessage(std::u16string_view text) override { ShowMessageBox(frame_, text, MB_OK | MB_ICONEXCLAMATION); }
-  void Upload(const FtpUploadJob& job) override { FtpUploadDialog(frame_, job).Run(); }
+  void Upload(const FtpUploadJob& job) override { FtpUploadDialog(frame_, job, &settings_).Run(); }
 
  private:
   wxWindow* frame_;
   CZelDoc& document_;
+  SettingsStore& settings_;
 };
 
 }  // namespace
@@ -78,7 +80,7 @@ void SharingCommands::SendCommand(int id) {
     account = sheet.Account();
   }
   const SendPlace place{AppPath("Temp/"), FtpResultPath(AppDirectory())};
-  DocumentSendHost host(frame_, document_);
+  DocumentSendHost host(frame_, document_, settings_);
   Send(mode, fileName, account, place, settings_, host);
   if (mode == SendMode::kFtp) SaveFtpAccount(settings_, account);
 }
@@ -98,7 +100,12 @@ void SharingCommands::RequestCommand() {
   const auto message = [this](std::u16string_view text) { ShowMessageBox(frame_, text, MB_OK | MB_ICONEXCLAMATION); };
   const RequestExportResult result =
       RequestExport(document_.drawing(), view ? view->currentPage() : 0, request_, FtpResultPath(appDirectory), message);
-  if (result.upload) FtpUploadDialog(frame_, result.job).Run();
+  if (result.upload) {
+    // The request run cannot stop to ask: its own key decides on clear text.
+    FtpUploadJob job = result.job;
+    job.caFile = LoadFtpCaFile(settings_);
+    FtpUploadDialog(frame_, job).Run();
+  }
   // The program ends after a request export (asking about unsaved changes).
   wxCommandEvent exit(wxEVT_MENU, WxIdFromCommand(cmd::kAppExit));
   wxPostEvent(frame_, exit);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "interchange/picture/bitmap_export.h"
+#include "platform/utf16.h"
 #include "sharing/ftp_address.h"
 
 namespace zel {
@@ -42,6 +43,9 @@ RequestExportResult RequestExport(Drawing& drawing, int page, const RequestRecor
   if (!HasExtent(content)) content = drawing.Bounds(false);
   if (!HasExtent(content)) return result;
   result.ran = true;
+  if (message) {
+    for (const std::string& warning : record.warnings) message(u"Request file: " + Utf16FromUtf8(warning));
+  }
   const PixelSize pixels = SizeForLongestSide(content, size);
 
   const auto showError = [&] {
@@ -82,6 +86,9 @@ RequestExportResult RequestExport(Drawing& drawing, int page, const RequestRecor
     job.first = {result.emfPath, record.ftplocation + record.filename + ".emf"};
     job.second = {result.jpegPath, record.ftplocation + record.filename + ".jpg"};
     job.resultPath = resultPath;
+    job.requireTls = record.ftptls || FtpRequiresTls(record.ftpserver);
+    // Nobody is there to ask.
+    job.clearText = record.ftpcleartext ? ClearTextChoice::kAllow : ClearTextChoice::kRefuse;
   }
   return result;
 }

@@ -1,6 +1,6 @@
 #include "shell/request_file.h"
 
-#include <cstdio>
+#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -30,10 +30,26 @@ std::string KeyOf(std::string_view text) {
   return key;
 }
 
-// As a "%d" scan: leading white space, a sign, digits; 0 when none.
-int32_t ScanInt(const std::string& value) {
-  int v = 0;
-  return std::sscanf(value.c_str(), "%d", &v) == 1 ? int32_t(v) : 0;
+// As a "%d" scan: leading white space, a sign, digits; 0 when none, and 0
+// with a warning when the digits pass the 32-bit range.
+int32_t ScanInt(const std::string& key, const std::string& value, std::vector<std::string>& warnings) {
+  size_t i = 0;
+  while (i < value.size() && (IsBlank(value[i]) || value[i] == '\r' || value[i] == '\n')) ++i;
+  if (i + 1 < value.size() && value[i] == '+' && value[i + 1] >= '0' && value[i + 1] <= '9') ++i;
+  int32_t v = 0;
+  const auto r = std::from_chars(value.data() + i, value.data() + value.size(), v);
+  if (r.ec == std::errc::result_out_of_range) {
+    warnings.push_back(key + "=" + value.substr(0, 40) + " is out of range; 0 taken");
+    return 0;
+  }
+  return r.ec == std::errc() ? v : 0;
+}
+
+// "1", "yes" or "true", in any case.
+bool IsYes(const std::string& value) {
+  std::string v;
+  for (char c : value) v += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+  return v == "1" || v == "yes" || v == "true";
 }
 
 std::string WithIni(const std::string& path) {
@@ -76,12 +92,13 @@ bool ReadRequestFile(const std::string& path, RequestRecord& record) {
   record.openfile.clear();
   record.printlocation.clear();
   record.savelocation.clear();
+  record.warnings.clear();
   ForEachKey(path, [&](const std::string& key, std::string value) {
     if (key == "filename") record.filename = std::move(value);
     else if (key == "filetype") record.filetype = std::move(value);
-    else if (key == "size") record.size = ScanInt(value);
-    else if (key == "emfsizex") record.emfsizex = ScanInt(value);
-    else if (key == "emfsizey") record.emfsizey = ScanInt(value);
+    else if (key == "size") record.size = ScanInt(key, value, record.warnings);
+    else if (key == "emfsizex") record.emfsizex = ScanInt(key, value, record.warnings);
+    else if (key == "emfsizey") record.emfsizey = ScanInt(key, value, record.warnings);
     else if (key == "openfile") record.openfile = std::move(value);
     else if (key == "printlocation") record.printlocation = std::move(value);
     else if (key == "savelocation") record.savelocation = std::move(value);
@@ -96,11 +113,14 @@ bool ReadFtpRequest(const std::string& path, RequestRecord& record) {
   record.username.clear();
   record.password.clear();
   record.ftplocation.clear();
+  record.ftptls = record.ftpcleartext = false;
   ForEachKey(path, [&](const std::string& key, std::string value) {
     if (key == "ftpserver") record.ftpserver = std::move(value);
     else if (key == "username") record.username = std::move(value);
     else if (key == "password") record.password = std::move(value);
     else if (key == "ftplocation") record.ftplocation = std::move(value);
+    else if (key == "ftptls") record.ftptls = IsYes(value);
+    else if (key == "ftpcleartext") record.ftpcleartext = IsYes(value);
   });
   record.hasFtpRequest = !record.ftpserver.empty();
   return record.hasFtpRequest;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zel {
 
@@ -23,6 +24,13 @@ struct RequestRecord {
   std::string username;
   std::string password;
   std::string ftplocation;
+  // "ftptls=1": TLS or nothing (as an "ftps://" server). "ftpcleartext=1":
+  // a server without TLS may get the password in clear text.
+  bool ftptls = false;
+  bool ftpcleartext = false;
+  // What the file held that was not taken as written ("size=4294967297 is
+  // out of range; 0 taken"), one line each.
+  std::vector<std::string> warnings;
 
   friend bool operator==(const RequestRecord&, const RequestRecord&) = default;
 };
@@ -34,7 +42,9 @@ std::string FtpResultPath(const std::string& appDirectory);
 // Fill the main fields, or the FTP fields, after setting them to their
 // defaults; each returns whether the file asks for that. The path keeps its
 // case; ".ini" is appended when it holds none. A missing, unreadable or
-// empty file asks for nothing.
+// empty file asks for nothing. A number is read as "%d" reads it (blanks, a
+// sign, digits, anything after ignored); one beyond the 32-bit range is
+// taken as 0 and named in `warnings`.
 bool ReadRequestFile(const std::string& path, RequestRecord& record);
 bool ReadFtpRequest(const std::string& path, RequestRecord& record);
 

@@ -1,10 +1,15 @@
 #include "shell/shell_settings.h"
 
+#include "platform/utf16.h"
 #include "view/setting_names.h"
+#include "view/sheets/settings_page_models.h"
 
 namespace zel {
 
 namespace {
+
+constexpr std::string_view kFtpSecure = "FtpSecure";
+constexpr std::string_view kFtpCaFile = "FtpCaFile";
 
 uint32_t ReadDword(const SettingsStore& store, std::string_view name, uint32_t fallback) {
   uint32_t v = fallback;
@@ -19,8 +24,13 @@ std::u16string ReadString(const SettingsStore& store, std::string_view name) {
 }  // namespace
 
 PageSize LoadDefaultPageSize(const SettingsStore& store) {
-  return PageSize{setting::FromMicrometres(ReadDword(store, setting::kPageWidth, kDefaultPageWidthStored)),
-                  setting::FromMicrometres(ReadDword(store, setting::kPageHeight, kDefaultPageHeightStored))};
+  const PageSize size{setting::FromMicrometres(ReadDword(store, setting::kPageWidth, kDefaultPageWidthStored)),
+                      setting::FromMicrometres(ReadDword(store, setting::kPageHeight, kDefaultPageHeightStored))};
+  // The settings file is taken only for what the settings sheet accepts;
+  // a side out of range gives the default page, both sides together.
+  const auto ok = [](float side) { return side >= kMinPageSide && side <= kMaxPageSide; };
+  if (ok(size.width) && ok(size.height)) return size;
+  return PageSize{setting::FromMicrometres(kDefaultPageWidthStored), setting::FromMicrometres(kDefaultPageHeightStored)};
 }
 
 void SaveDefaultPageSize(SettingsStore& store, PageSize size) {
@@ -31,7 +41,8 @@ void SaveDefaultPageSize(SettingsStore& store, PageSize size) {
 void SaveShowPage(SettingsStore& store, bool show) { store.WriteSettingDword(setting::kShowPage, show ? 1 : 0); }
 
 int32_t LoadColorModel(const SettingsStore& store) {
-  return static_cast<int32_t>(ReadDword(store, setting::kColorModel, 0));
+  const uint32_t model = ReadDword(store, setting::kColorModel, 0);
+  return model <= 1 ? static_cast<int32_t>(model) : 0;
 }
 void SaveColorModel(SettingsStore& store, int32_t model) {
   store.WriteSettingDword(setting::kColorModel, static_cast<uint32_t>(model));
@@ -53,8 +64,11 @@ FtpAccount LoadFtpAccount(const SettingsStore& store) {
   a.username = ReadString(store, setting::kFtpUsername);
   a.password = ReadString(store, setting::kPassword);
   a.port = ReadDword(store, setting::kFtpPort, kDefaultFtpPort);
+  a.secure = ReadDword(store, kFtpSecure, 0) != 0;
   return a;
 }
+
+std::string LoadFtpCaFile(const SettingsStore& store) { return ToUtf8(ReadString(store, kFtpCaFile)); }
 
 void SaveFtpAccount(SettingsStore& store, const FtpAccount& a) {
   store.WriteSettingString(setting::kFtpServer, a.server);
@@ -62,6 +76,7 @@ void SaveFtpAccount(SettingsStore& store, const FtpAccount& a) {
   store.WriteSettingString(setting::kFtpUsername, a.username);
   store.WriteSettingString(setting::kPassword, a.password);
   store.WriteSettingDword(setting::kFtpPort, a.port);
+  store.WriteSettingDword(kFtpSecure, a.secure ? 1 : 0);
 }
 
 std::u16string LoadDefaultTemplate(const SettingsStore& store) { return ReadString(store, setting::kDefaultTemplate); }

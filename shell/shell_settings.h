@@ -17,13 +17,14 @@ inline constexpr uint32_t kDefaultPageWidthStored = 148000;   // micrometres
 inline constexpr uint32_t kDefaultPageHeightStored = 210000;  // micrometres
 inline constexpr uint32_t kDefaultFtpPort = 21;
 
-// "PageWidth" and "PageHeight" x 0.01: 1480 x 2100 by default.
+// "PageWidth" and "PageHeight" x 0.01: 1480 x 2100 by default, and when
+// either side is outside what the settings sheet accepts.
 PageSize LoadDefaultPageSize(const SettingsStore& store);
 void SaveDefaultPageSize(SettingsStore& store, PageSize size);
 // "Set as default" of the settings sheet stores the page frame flag too.
 void SaveShowPage(SettingsStore& store, bool show);
 
-// 0 RGB, 1 HLS.
+// 0 RGB, 1 HLS; anything else stored reads as RGB.
 int32_t LoadColorModel(const SettingsStore& store);
 void SaveColorModel(SettingsStore& store, int32_t model);
 
@@ -38,9 +39,14 @@ struct FtpAccount {
   std::u16string username;
   std::u16string password;
   uint32_t port = kDefaultFtpPort;
+  // TLS or nothing ("Secure (TLS)" on the FTP page).
+  bool secure = false;
 };
 FtpAccount LoadFtpAccount(const SettingsStore& store);
 void SaveFtpAccount(SettingsStore& store, const FtpAccount& account);
+// A PEM file of certificates the FTP client trusts besides the system's;
+// empty when none is set. Only ever set by hand in the settings file.
+std::string LoadFtpCaFile(const SettingsStore& store);
 
 // Empty when absent.
 std::u16string LoadDefaultTemplate(const SettingsStore& store);

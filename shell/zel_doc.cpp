@@ -27,6 +27,9 @@ namespace {
 
 constexpr std::u16string_view kTemplateExists = u"Template exists - do you want to replace the existing template?";
 constexpr std::u16string_view kFileExists = u"File exists - do you want to replace the existing file?";
+constexpr std::u16string_view kNotSavedWhole =
+    u"The file written holds one page of the drawing, so the drawing still has unsaved changes. "
+    u"Save it as a PDF document (.pdf) to keep every page.";
 
 bool FileExists(const std::string& path) {
   struct stat st{};
@@ -138,10 +141,14 @@ bool CZelDoc::SaveModified() {
   const int answer = ui_.MessageBox(u"Save changes to " + name + u"?", MB_YESNOCANCEL | MB_ICONQUESTION);
   if (answer == IDCANCEL) return false;
   if (answer != IDYES) return true;
+  // A cancelled dialog or a failed write (already reported) keeps the drawing.
+  if (!SaveCommand()) return false;
+  if (!modified_) return true;
   // A picture, a plotter file or one page of several is written without the
   // document becoming unmodified; only a save that holds everything lets the
-  // drawing go.
-  return SaveCommand() && !modified_;
+  // drawing go, and the user learns why it stays.
+  ui_.MessageBox(kNotSavedWhole, MB_OK | MB_ICONINFORMATION);
+  return false;
 }
 
 bool CZelDoc::NewCommand() {
@@ -180,12 +187,24 @@ bool CZelDoc::OpenDocumentFile(const std::string& path) {
 
 bool CZelDoc::SaveCommand() {
   if (pathName_.empty()) return SaveAsCommand();
+  if (!IsWholeDocumentFormat(pathName_) && drawing_.PageCount() > 1) {
+    // The document's file holds one page, and the drawing has grown more:
+    // writing it would replace the file with one page of them. The whole
+    // drawing goes to a PDF document of the user's choosing instead.
+    const std::u16string file = Utf16FromUtf8(FileNameOf(pathName_));
+    ui_.MessageBox(file + u" holds only one page, and this drawing has " +
+                       Utf16FromUtf8(std::to_string(drawing_.PageCount())) +
+                       u". Save it as a PDF document to keep every page.",
+                   MB_OK | MB_ICONINFORMATION);
+    return SaveAsProposing(Utf16FromUtf8(ReplaceExtension(FileNameOf(pathName_), "pdf")));
+  }
   return SaveDocumentTo(pathName_, -1, -1);
 }
 
-bool CZelDoc::SaveAsCommand() {
+bool CZelDoc::SaveAsCommand() { return SaveAsProposing(proposedName_.empty() ? title_ : proposedName_); }
+
+bool CZelDoc::SaveAsProposing(const std::u16string& proposed) {
   std::string path;
-  const std::u16string& proposed = proposedName_.empty() ? title_ : proposedName_;
   if (!ui_.FileDialog(FileDialogKind::kSave, proposed, kSaveAsFilter, 0, path)) return false;
   if (!IsBitmapPath(path)) return SaveDocumentTo(path, -1, -1);
   // A picture is a copy of one page: the document keeps its name and flag.

@@ -59,7 +59,8 @@ class CZelDoc final : public ViewDocument {
   bool OnOpenDocument(const std::string& path);
   // The save-changes question. True when the drawing may be replaced or
   // dropped: it was not modified, the user said No, or it was saved so
-  // that it is no longer modified.
+  // that it is no longer modified. A save that wrote only part of it (a
+  // picture, a plotter file, one page) says so and keeps the drawing.
   bool SaveModified();
 
   // --- commands ----------------------------------------------------------------
@@ -69,6 +70,9 @@ class CZelDoc final : public ViewDocument {
   bool OpenCommand();
   // The question, then the file; on failure the document is a new one.
   bool OpenDocumentFile(const std::string& path);
+  // Save: the document's file, or Save As when it has none. A drawing of
+  // several pages named after a one-page format is offered Save As to a
+  // PDF document instead, so that its file is never replaced by one page.
   bool SaveCommand();
   bool SaveAsCommand();
   // Template: the dialog, the save-changes question, then a new untitled
@@ -100,6 +104,8 @@ class CZelDoc final : public ViewDocument {
 
  private:
   void ResetDrawing();
+  // The Save As dialog with the name proposed, then the file written.
+  bool SaveAsProposing(const std::u16string& proposed);
   void SetPathName(const std::string& path, std::u16string title);
   int CurrentPage() const;
   void ShowLastError();

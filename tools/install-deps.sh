@@ -8,6 +8,7 @@ EDITOR_PACKAGES="
   zlib1g-dev libdeflate-dev libfreetype-dev libfontconfig-dev
   libjpeg62-turbo-dev libpng-dev libgif-dev libqpdf-dev
   libwxgtk3.2-dev libbenchmark-dev libgtest-dev libgmock-dev libexpat1-dev
+  libssl-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   xdg-utils
 "
@@ -16,7 +17,7 @@ TEST_PACKAGES="
   clang-14 libclang-rt-14-dev
   qpdf poppler-utils mupdf-tools libcairo2-dev imagemagick
   xvfb xauth xdotool x11-apps x11-utils
-  python3-pyftpdlib curl
+  python3-pyftpdlib python3-openssl openssl curl
   g++-mingw-w64-x86-64 wine wine64
   ghostscript librsvg2-bin hp2xx
   python3-ezdxf libdxflib-dev
@@ -24,7 +25,9 @@ TEST_PACKAGES="
   libxml2-utils
   xclip
   desktop-file-utils
+  file lintian appstream debootstrap groff-base
   time
+  slurm-wlm slurmctld slurmd munge parallel
 "
 PACKAGES="$EDITOR_PACKAGES"
 [ "${1:-}" = "--editor" ] || PACKAGES="$EDITOR_PACKAGES $TEST_PACKAGES"

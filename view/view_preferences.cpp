@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "view/setting_names.h"
+#include "view/sheets/font_page_model.h"
+#include "view/sheets/settings_page_models.h"
 
 namespace zel {
 
@@ -38,9 +40,11 @@ ViewPreferences LoadViewPreferences(const SettingsStore& store) {
   ReadColor(store, setting::kPenColor, p.penColor);
   ReadColor(store, setting::kBrushColor, p.brushColor);
   ReadColor(store, setting::kTextColor, p.textColor);
+  // Every value is taken only within what the sheets let the user enter.
   ReadInt(store, setting::kTextType, p.textType);
+  if (p.textType != kTextArtistic && p.textType != kTextParagraph) p.textType = kTextArtistic;
   ReadLength(store, setting::kTextHeight, p.textHeight);
-  if (!(p.textHeight >= kMinTextHeight)) p.textHeight = kMinTextHeight;
+  p.textHeight = std::clamp(p.textHeight, kMinTextHeight, HeightFromPoints(kMaxFontPoints));
   ReadBool(store, setting::kShowGrid, p.showGrid);
   ReadLength(store, setting::kGridSpacing, p.gridSpacing);
   p.gridSpacing = ClampGrid(p.gridSpacing);
@@ -48,7 +52,8 @@ ViewPreferences LoadViewPreferences(const SettingsStore& store) {
   p.snapSpacing = ClampSnap(p.snapSpacing);
   ReadBool(store, setting::kAntiAlias, p.antiAlias);
   ReadInt(store, setting::kImageResolution, p.imageResolution);
-  if (p.imageResolution < 1) p.imageResolution = kDefaultImageResolution;
+  if (std::find(kMaxPixelChoices.begin(), kMaxPixelChoices.end(), p.imageResolution) == kMaxPixelChoices.end())
+    p.imageResolution = kDefaultImageResolution;
   ReadBool(store, setting::kShowScrollBars, p.showScrollBars);
   ReadBool(store, setting::kSmoothDisplay, p.smoothDisplay);
   return p;
@@ -75,7 +80,11 @@ bool LoadShowPage(const SettingsStore& store) {
   return show;
 }
 
-void LoadMeasurementUnit(const SettingsStore& store, int32_t& unit) { ReadInt(store, setting::kMeasurementUnit, unit); }
+void LoadMeasurementUnit(const SettingsStore& store, int32_t& unit) {
+  int32_t stored = unit;
+  ReadInt(store, setting::kMeasurementUnit, stored);
+  if (stored >= kUnitCm && stored <= kUnitPixel) unit = stored;
+}
 
 void SaveMeasurementUnit(SettingsStore& store, int32_t unit) {
   store.WriteSettingDword(setting::kMeasurementUnit, static_cast<uint32_t>(unit));

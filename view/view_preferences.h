@@ -40,8 +40,10 @@ struct ViewPreferences {
 };
 
 // Every value from the store, the defaults where one is missing, with the
-// ranges applied: text height at least 3, grid 10 .. 3000, snap 0 .. 100,
-// an image resolution below 1 gives 640.
+// ranges of the sheets applied: text height 3 .. the height of 1000 points,
+// grid 10 .. 3000, snap 0 .. 100; a text type other than artistic (1) or
+// paragraph (2) gives artistic, an image resolution other than 240, 320,
+// 480 or 640 gives 640.
 ViewPreferences LoadViewPreferences(const SettingsStore& store);
 // Applies the grid and snap ranges again and stores every value. Failed
 // writes are ignored.
@@ -50,8 +52,8 @@ void SaveViewPreferences(SettingsStore& store, const ViewPreferences& prefs);
 // "ShowPage", on when absent.
 bool LoadShowPage(const SettingsStore& store);
 
-// The measurement unit is left as it is when none is stored (mm is the
-// program's starting value).
+// The measurement unit is left as it is when none is stored or the stored
+// one is no unit (mm is the program's starting value).
 void LoadMeasurementUnit(const SettingsStore& store, int32_t& unit);
 void SaveMeasurementUnit(SettingsStore& store, int32_t unit);
 

@@ -30,7 +30,23 @@ bool OperandNumbers(std::string_view line, size_t count, double* out) {
 
 }  // namespace
 
+bool InCoordinateRange(Shape& shape) {
+  if (!shape.IsFinite()) return false;
+  shape.UpdateBounds();
+  // A path left without a contour has empty bounds and no place at all.
+  const RectF& b = shape.bounds;
+  if (b.xmin > b.xmax) return true;
+  for (float v : {b.xmin, b.xmax, b.ymin, b.ymax}) {
+    if (!(std::fabs(v) <= kMaxCoordinatePoints)) return false;
+  }
+  return true;
+}
+
 void Interpreter::AddShape(std::unique_ptr<Shape> shape) {
+  if (!InCoordinateRange(*shape)) {
+    Note("shape beyond the coordinate range dropped", line_);
+    return;
+  }
   drawing_.Add(std::move(shape));
   ++shapesMade_;
 }
@@ -122,6 +138,7 @@ void Interpreter::Run(const Lines& lines) {
   size_t i = 0;
   while (i < lines.size()) {
     const std::string_view line = lines[i];
+    line_ = i;
     if (underlineSkip_) {
       underlineSkip_ = false;
       const size_t next = SkipUnderlineBands(lines, i);

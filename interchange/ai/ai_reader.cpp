@@ -5,6 +5,7 @@
 #include "interchange/ai/ai_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "docformat/flate.h"
@@ -50,76 +51,91 @@ bool IsObjectKeyword(std::string_view s, size_t at) {
   return true;
 }
 
+// Both stages copy the buffer once into a new one, the replaced pieces
+// changed on the way: replacing in place would move the whole rest of the
+// buffer for every piece.
+
 void InflateStreams(std::string& buffer, ImportReport& report) {
+  // A stream's dictionary is short: the word "stream" is looked for this
+  // far from the header only, so a file of headers alone is read once.
+  constexpr size_t kDictionaryWindow = 1000;
   // All streams together inflate to no more than this either.
   uint64_t budget = kMaxInflatedTotal;
+  const std::string_view in(buffer);
+  std::string out;
+  size_t copied = 0;  // in[0, copied) is in out already
   size_t from = 0;
   while (true) {
-    const size_t obj = buffer.find("obj", from);
-    if (obj == std::string::npos) return;
+    const size_t obj = in.find("obj", from);
+    if (obj == std::string_view::npos) break;
     from = obj + 3;
-    if (!IsObjectKeyword(buffer, obj)) continue;
-    const size_t streamAt = buffer.find("stream", obj);
-    if (streamAt == std::string::npos || streamAt - obj > 1000) continue;
-    const std::string_view dict(buffer.data() + obj, streamAt - obj);
+    if (!IsObjectKeyword(in, obj)) continue;
+    const size_t streamAt = in.substr(0, obj + kDictionaryWindow + 6).find("stream", obj);
+    if (streamAt == std::string_view::npos || streamAt - obj > kDictionaryWindow) continue;
+    const std::string_view dict = in.substr(obj, streamAt - obj);
     if (dict.find("FlateDecode") == std::string_view::npos || dict.find("endstream") != std::string_view::npos) {
       continue;
     }
     size_t data = streamAt + 6;
-    if (data < buffer.size() && buffer[data] == '\r') ++data;
-    if (data < buffer.size() && buffer[data] == '\n') ++data;
-    const size_t endAt = buffer.find("endstream", data);
-    if (endAt == std::string::npos) return;
-    if (endAt - data < 10) {
-      from = endAt;
-      continue;
-    }
+    if (data < in.size() && in[data] == '\r') ++data;
+    if (data < in.size() && in[data] == '\n') ++data;
+    const size_t endAt = in.find("endstream", data);
+    if (endAt == std::string_view::npos) break;
+    from = endAt;
+    if (endAt - data < 10) continue;
     std::string text;
     const uint64_t cap = std::min(kMaxInflated, budget);
-    if (Inflate(std::string_view(buffer.data() + data, endAt - data), cap, &text) != InflateResult::kOk) {
+    if (Inflate(in.substr(data, endAt - data), cap, &text) != InflateResult::kOk) {
       report.Note("compressed stream that does not inflate", "offset " + std::to_string(data));
-      from = endAt;
       continue;
     }
     budget -= text.size();
-    text += '\n';
-    buffer.replace(data, endAt + 9 - data, text);
-    from = data + text.size();
+    out.append(in.substr(copied, data - copied));
+    out += text;
+    out += '\n';
+    copied = endAt + 9;
+    from = copied;
   }
+  if (copied == 0) return;
+  out.append(in.substr(copied));
+  buffer = std::move(out);
 }
 
 void RasterDataToHex(std::string& buffer) {
   static const char kHex[] = "0123456789ABCDEF";
+  const std::string_view in(buffer);
+  std::string out;
+  size_t copied = 0;  // in[0, copied) is in out already
   size_t from = 0;
   while (true) {
-    const size_t begin = buffer.find("%AI5_BeginRaster", from);
-    if (begin == std::string::npos) return;
-    from = begin + 16;
-    const size_t beginData = buffer.find("%%BeginData", begin);
-    if (beginData == std::string::npos) return;
-    size_t xi = buffer.find("XI", beginData);
-    if (xi == std::string::npos) return;
+    const size_t begin = in.find("%AI5_BeginRaster", from);
+    if (begin == std::string_view::npos) break;
+    const size_t beginData = in.find("%%BeginData", begin);
+    if (beginData == std::string_view::npos) break;
+    const size_t xi = in.find("XI", beginData);
+    if (xi == std::string_view::npos) break;
     size_t data = xi + 2;
-    while (data < buffer.size() && (buffer[data] == '\r' || buffer[data] == '\n')) ++data;
-    const size_t endData = buffer.find("%%EndData", data);
-    if (endData == std::string::npos) return;
+    while (data < in.size() && (in[data] == '\r' || in[data] == '\n')) ++data;
+    const size_t endData = in.find("%%EndData", data);
+    if (endData == std::string_view::npos) break;
     size_t last = endData;
-    if (last > data && buffer[last - 1] == '\n') --last;
-    if (last > data && buffer[last - 1] == '\r') --last;
+    if (last > data && in[last - 1] == '\n') --last;
+    if (last > data && in[last - 1] == '\r') --last;
     from = endData;
-    if (last - data < 10 || buffer[data] == '%') continue;  // already hexadecimal lines
-    std::string hex;
-    hex.reserve((last - data) * 2 + (last - data) / 30 * 3 + 4);
+    if (last - data < 10 || in[data] == '%') continue;  // already hexadecimal lines
+    out.append(in.substr(copied, data - copied));
     for (size_t i = data; i < last; ++i) {
-      if ((i - data) % 30 == 0) hex += (i == data) ? "%" : "\n%";
-      const auto c = static_cast<unsigned char>(buffer[i]);
-      hex += kHex[c >> 4];
-      hex += kHex[c & 15];
+      if ((i - data) % 30 == 0) out += (i == data) ? "%" : "\n%";
+      const auto c = static_cast<unsigned char>(in[i]);
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
     }
-    hex += '\n';
-    buffer.replace(data, endData - data, hex);
-    from = data + hex.size();
+    out += '\n';
+    copied = endData;
   }
+  if (copied == 0) return;
+  out.append(in.substr(copied));
+  buffer = std::move(out);
 }
 
 namespace {
@@ -150,8 +166,9 @@ void CutAfterEof(std::string& buffer) {
   buffer.resize(eof);
 }
 
-// The art size in points when the file names one.
-bool ArtSize(std::string_view buffer, double* w, double* h) {
+// The art size in points when the file names one, limited to the page
+// sizes the program takes.
+bool ArtSize(std::string_view buffer, double* w, double* h, ImportReport& report) {
   const size_t at = buffer.find("%AI5_ArtSize:");
   if (at == std::string_view::npos) return false;
   size_t lineEnd = buffer.find_first_of("\r\n", at);
@@ -161,6 +178,14 @@ bool ArtSize(std::string_view buffer, double* w, double* h) {
   const size_t start = rest.find_first_not_of(" \t");
   const size_t blank = start == std::string_view::npos ? start : rest.find_first_of(" \t", start);
   if (blank == std::string_view::npos || !LeadingNumber(rest.substr(blank), h)) *h = 600;
+  bool clamped = false;
+  for (double* side : {w, h}) {
+    const double model = *side * kPointsToModel;
+    if (model >= kMinPageSide && model <= kMaxPageSide) continue;
+    *side = std::clamp(model, kMinPageSide, kMaxPageSide) / kPointsToModel;
+    clamped = true;
+  }
+  if (clamped) report.Note("art size out of range; limited");
   return true;
 }
 
@@ -198,6 +223,26 @@ void ToPageFrame(Drawing& drawing, bool haveSize) {
   }
 }
 
+// The shapes of a PDF file's page are bounded as the interpreter bounds
+// its own: one holding a number out of range is dropped; the page size is
+// limited.
+void BoundPdfArt(Drawing& drawing, double* w, double* h, ImportReport& report) {
+  std::vector<int> out;
+  for (int i = 0; i < drawing.Count(); ++i) {
+    if (!InCoordinateRange(*drawing.GetShape(i))) out.push_back(i);
+  }
+  if (!out.empty()) report.Note("shape beyond the coordinate range dropped");
+  drawing.RemoveList(out);
+  bool clamped = false;
+  for (double* side : {w, h}) {
+    const double model = *side * kPointsToModel;
+    if (model >= kMinPageSide && model <= kMaxPageSide) continue;
+    *side = std::clamp(std::isfinite(model) ? model : kMaxPageSide, kMinPageSide, kMaxPageSide) / kPointsToModel;
+    clamped = true;
+  }
+  if (clamped) report.Note("page size out of range; limited");
+}
+
 bool IsPdf(std::string_view bytes) { return bytes.substr(0, 1024).find("%PDF-") != std::string_view::npos; }
 
 }  // namespace
@@ -209,16 +254,19 @@ bool ReadAiBytes(std::string_view bytes, Drawing& drawing, ImportReport& report)
   if (bytes.empty()) return false;
   if (ai::IsPdf(bytes)) {
     double w = 0, h = 0;
-    if (ai::ReadPdfArt(bytes, drawing, report, &w, &h) && drawing.Count() > 0) {
-      drawing.SetPageSize(float(w * kPointsToModel), float(h * kPointsToModel));
-      ai::ToPageFrame(drawing, true);
-      return true;
+    if (ai::ReadPdfArt(bytes, drawing, report, &w, &h)) {
+      ai::BoundPdfArt(drawing, &w, &h, report);
+      if (drawing.Count() > 0) {
+        drawing.SetPageSize(float(w * kPointsToModel), float(h * kPointsToModel));
+        ai::ToPageFrame(drawing, true);
+        return true;
+      }
     }
     drawing.RemoveAll();
   }
   std::string buffer(bytes);
   double w = 0, h = 0;
-  const bool haveSize = ai::ArtSize(buffer, &w, &h);
+  const bool haveSize = ai::ArtSize(buffer, &w, &h, report);
   if (haveSize) drawing.SetPageSize(float(w * kPointsToModel), float(h * kPointsToModel));
   ai::CutPrologAndSetup(buffer);
   ai::InflateStreams(buffer, report);

@@ -21,6 +21,16 @@ inline constexpr uint64_t kMaxRasterPixels = uint64_t(10000) * 10000;
 // Some converters write text sizes a thousand times too large; a text
 // metres high would hide the whole drawing.
 inline constexpr double kMaxTextPoints = 1000.0;
+// Shapes reaching farther from the origin (points, about a kilometre) are
+// dropped, as the other readers drop what lies beyond the model's bound; a
+// number beyond the float range would otherwise become infinite.
+inline constexpr double kMaxCoordinatePoints = 2.5e6;
+// Whether the shape's numbers are finite and it lies within the range
+// above (its bounds are brought up to date).
+bool InCoordinateRange(Shape& shape);
+// Art sizes are limited like the page size the settings accept (mm/10).
+inline constexpr double kMinPageSide = 10.0;
+inline constexpr double kMaxPageSide = 100000.0;
 
 // Small cursor helpers over one line.
 // The blank-separated numbers of a line, in order; tokens that are not
@@ -82,6 +92,8 @@ class Interpreter {
   void PathLine(const Lines& lines, size_t i, char c, char p);
   void ColorLine(std::string_view line, bool fill);
   void Paint(std::string_view line);
+  // Adds the shape unless a number of it is out of range (noted at the
+  // line being read).
   void AddShape(std::unique_ptr<Shape> shape);
   size_t TextObject(const Lines& lines, size_t i);
   size_t RasterObject(const Lines& lines, size_t i);
@@ -95,6 +107,7 @@ class Interpreter {
   ImportReport& report_;
   const std::vector<uint32_t>& numbers_;
   int shapesMade_ = 0;
+  size_t line_ = 0;  // the line being read, for AddShape's note
 
   std::vector<PointF> points_;
   std::vector<std::vector<PointF>> collected_;

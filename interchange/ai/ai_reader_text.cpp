@@ -122,9 +122,9 @@ size_t Interpreter::TextObject(const Lines& lines, size_t i) {
       stroke_ = LineColor(line);
     } else if (EndsWith(line, "Tf")) {
       FontLine(line, &face_, &size_, &style_);
-      if (size_ > kMaxTextPoints) {
+      if (!(size_ >= 0 && size_ <= kMaxTextPoints)) {
         Note("text size out of range, limited", j);
-        size_ = kMaxTextPoints;
+        size_ = size_ < 0 ? 0 : kMaxTextPoints;
       }
     } else if (EndsWith(line, "Tp") || (onPath && EndsWith(line, "Tm"))) {
       const std::vector<double> n = LineNumbers(line);

@@ -68,7 +68,7 @@ void DxfReader::ConvertInsert(DxfRange e, const DxfPlacement& at) {
       const double ox = c * columnStep, oy = r * rowStep;
       const DxfPoint where{insert.x + ox * std::cos(a) - oy * std::sin(a), insert.y + ox * std::sin(a) + oy * std::cos(a)};
       ExpandBlock(name->value, inner.Then(where, sx, sy, rotation, base), e.begin);
-      if (Stopped()) return;
+      if (StopHere(e.begin)) return;
     }
   }
 }

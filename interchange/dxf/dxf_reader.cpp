@@ -243,13 +243,10 @@ void DxfReader::ConvertRange(DxfRange range, const DxfPlacement& at) {
       ++g;
       continue;
     }
-    if (Stopped()) {
-      if (!capped_) report_.Note("import stopped at the shape limit", "line " + std::to_string(g->line));
-      capped_ = true;
-      return;
-    }
+    if (StopHere(g)) return;
     const DxfRange e = EntityAt(g, range.end);
     const std::string_view name = g->value;
+    const DxfGroup* const start = g;
     g = e.end;
     ++visited_;
     if (name == "LINE") {
@@ -290,7 +287,16 @@ void DxfReader::ConvertRange(DxfRange range, const DxfPlacement& at) {
     } else {
       Note("entity not supported: " + std::string(name.substr(0, 40)), e.begin);
     }
+    // An entity is read again at every expansion of its block.
+    groupsVisited_ += size_t(g - start);
   }
+}
+
+bool DxfReader::StopHere(const DxfGroup* where) {
+  if (!Stopped()) return false;
+  if (!capped_) report_.Note("import stopped at the shape limit", where ? "line " + std::to_string(where->line) : "");
+  capped_ = true;
+  return true;
 }
 
 void DxfReader::Note(std::string_view what, const DxfGroup* where) {
@@ -410,6 +416,10 @@ std::u16string DxfReader::FaceOfStyle(std::string_view style) const {
 }
 
 void DxfReader::ExpandBlock(std::string_view name, const DxfPlacement& at, const DxfGroup* where) {
+  // Every expansion counts as a visit, of an empty block or a missing one
+  // too: nested grids of those would otherwise multiply without limit.
+  ++visited_;
+  if (StopHere(where)) return;
   const std::string key = UpperName(name);
   const auto it = blocks_.find(key);
   if (it == blocks_.end()) {

@@ -23,9 +23,12 @@ inline constexpr int kMaxBlockDepth = 32;
 inline constexpr size_t kMaxImportShapes = 2'000'000;
 inline constexpr double kModelBound = 1e7;
 // MINSERT grids larger than this are cut to it, and block expansion stops
-// after this many entities, shapes or not (empty blocks fanning out).
+// after this many entities and block expansions, shapes or not (empty
+// blocks fanning out), or after this many groups read (a block holding one
+// huge entity, inserted many times).
 inline constexpr long kMaxInsertCopies = 10'000;
 inline constexpr size_t kMaxEntityVisits = 10'000'000;
+inline constexpr size_t kMaxGroupVisits = 200'000'000;
 
 // Where the entities being converted land: an affine map from the file's
 // coordinates onto the page (mm/10, y down), and what "by block" means here.
@@ -94,7 +97,12 @@ class DxfReader {
   double YScale() const { return yScale_; }
   double DefaultTextHeight() const { return textSize_; }
   std::string_view DefaultTextStyle() const { return textStyle_; }
-  bool Stopped() const { return drawing_.Count() >= int(kMaxImportShapes) || visited_ >= kMaxEntityVisits; }
+  // Stopped(), and when so the report says it, once.
+  bool StopHere(const DxfGroup* where);
+  bool Stopped() const {
+    return drawing_.Count() >= int(kMaxImportShapes) || visited_ >= kMaxEntityVisits ||
+           groupsVisited_ >= kMaxGroupVisits;
+  }
 
   // Entity converters.
   void ConvertLine(DxfRange e, const DxfPlacement& at);
@@ -144,6 +152,7 @@ class DxfReader {
   std::vector<DxfImageDef> images_;
   std::unordered_map<uint64_t, uint64_t> reactorOwners_;  // reactor handle -> IMAGE handle
   size_t visited_ = 0;
+  size_t groupsVisited_ = 0;
   bool capped_ = false;
 
  public:

@@ -3,6 +3,8 @@
 // them stored last argument first.
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <queue>
 #include <vector>
 
 #include "interchange/metafile/gdi_objects.h"
@@ -76,6 +78,9 @@ class WmfReader {
   Drawing& drawing_;
   MetafileCanvas canvas_;
   std::vector<GdiObject> slots_;
+  // The emptied slots below slots_.size(), lowest on top: finding the free
+  // slot by a scan made a file of many objects quadratic.
+  std::priority_queue<size_t, std::vector<size_t>, std::greater<size_t>> freeSlots_;
   bool placeable_ = false;
   PointD boxOrg_, boxExt_;
 };
@@ -142,11 +147,11 @@ bool WmfReader::Create(uint16_t function, const RecordView& rec) {
       break;
   }
   if (approximated) Note(ApproximatedStyle(obj.kind));
-  for (GdiObject& slot : slots_) {
-    if (slot.kind == GdiObject::kNone) {
-      slot = obj;
-      return true;
-    }
+  // A new object takes the lowest free slot.
+  if (!freeSlots_.empty()) {
+    slots_[freeSlots_.top()] = obj;
+    freeSlots_.pop();
+    return true;
   }
   if (slots_.size() >= kMaxSlots) {
     Note("too many objects: object ignored");
@@ -306,7 +311,10 @@ bool WmfReader::Handle(uint16_t function, const RecordView& rec) {
     }
     case kWmfDeleteObject:
       if (!words(1)) return false;
-      if (Unsigned(p[0]) < slots_.size()) slots_[Unsigned(p[0])] = GdiObject{};
+      if (const size_t index = Unsigned(p[0]); index < slots_.size() && slots_[index].kind != GdiObject::kNone) {
+        slots_[index] = GdiObject{};
+        freeSlots_.push(index);
+      }
       return true;
     case kWmfCreatePenIndirect: case kWmfCreateBrushIndirect: case kWmfCreateFontIndirect:
     case kWmfCreatePalette: case kWmfCreatePatternBrush: case kWmfDibCreatePatternBrush: case kWmfCreateRegion:

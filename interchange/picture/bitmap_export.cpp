@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "interchange/finite_check.h"
 #include "interchange/picture/bmp_writer.h"
 #include "interchange/picture/jpeg_writer.h"
 #include "interchange/picture/picture_paths.h"
@@ -81,6 +82,7 @@ PixelSize SizeForLongestSide(const RectF& content, int longest) {
 bool ExportBitmap(Drawing& drawing, const std::string& path, int page, int maxWidth, int maxHeight, bool exact,
                   bool antialias, std::string* writtenPath) {
   drawing.SetLastError(u"");
+  if (!CheckFiniteForWriting(drawing)) return false;
   try {
     return Write(drawing, path, page, maxWidth, maxHeight, exact, antialias, writtenPath);
   } catch (const std::bad_alloc&) {

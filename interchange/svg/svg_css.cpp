@@ -125,41 +125,49 @@ int StyleSheet::Parse(std::string_view text, size_t maxRules) {
   return skipped;
 }
 
-bool StyleSheet::Matches(const Selector& s, const XmlElement& e) {
+bool StyleSheet::Matches(const Selector& s, const XmlElement& e, const std::vector<std::string_view>& classes) {
   if (!s.element.empty() && s.element != e.name) return false;
   if (!s.id.empty()) {
     const std::string* id = e.Attribute("id");
     if (!id || *id != s.id) return false;
   }
-  if (!s.classes.empty()) {
-    const std::string* cls = e.Attribute("class");
-    if (!cls) return false;
-    for (const std::string& want : s.classes) {
-      bool found = false;
-      std::string_view list = *cls;
-      while (!found) {
-        SkipSpaces(list);
-        if (list.empty()) break;
-        size_t n = 0;
-        while (n < list.size() && !IsSvgSpace(list[n])) ++n;
-        found = list.substr(0, n) == want;
-        list.remove_prefix(n);
-      }
-      if (!found) return false;
-    }
+  for (const std::string& want : s.classes) {
+    if (!std::binary_search(classes.begin(), classes.end(), std::string_view(want))) return false;
   }
   return true;
 }
 
-void StyleSheet::Apply(const XmlElement& element, const DeclarationFn& f) const {
+bool StyleSheet::Apply(const XmlElement& element, const DeclarationFn& f) const {
+  if (rules_.empty()) return true;
+  if (spent_ >= budget_) return false;
+  // The element's classes are split once, not once per rule and class.
+  std::vector<std::string_view> classes;
+  if (const std::string* cls = element.Attribute("class")) {
+    std::string_view list = *cls;
+    spent_ += list.size();
+    while (true) {
+      SkipSpaces(list);
+      if (list.empty()) break;
+      size_t n = 0;
+      while (n < list.size() && !IsSvgSpace(list[n])) ++n;
+      classes.push_back(list.substr(0, n));
+      list.remove_prefix(n);
+    }
+    std::sort(classes.begin(), classes.end());
+  }
   std::vector<const Rule*> matching;
   for (const Rule& r : rules_) {
-    if (Matches(r.selector, element)) matching.push_back(&r);
+    spent_ += 1 + r.selector.classes.size();
+    if (Matches(r.selector, element, classes)) matching.push_back(&r);
   }
   std::stable_sort(matching.begin(), matching.end(), [](const Rule* a, const Rule* b) {
     return a->selector.specificity < b->selector.specificity;
   });
-  for (const Rule* r : matching) ForEachDeclaration(r->declarations, f);
+  for (const Rule* r : matching) {
+    spent_ += r->declarations.size();
+    ForEachDeclaration(r->declarations, f);
+  }
+  return true;
 }
 
 }  // namespace zel::svg

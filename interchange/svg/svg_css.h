@@ -5,6 +5,7 @@
 // counted.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,12 +23,20 @@ void ForEachDeclaration(std::string_view block, const DeclarationFn& f);
 
 class StyleSheet {
  public:
+  // About a second of matching and applying, far beyond real drawings.
+  static constexpr uint64_t kDefaultBudget = 200'000'000;
+  explicit StyleSheet(uint64_t budget = kDefaultBudget) : budget_(budget) {}
+
   // Adds the rules of one sheet, up to maxRules in all. Returns the number
   // of rules skipped.
   int Parse(std::string_view text, size_t maxRules = 10000);
   // Calls f for the declarations of every rule that matches the element,
-  // least specific first (later rules win among equals).
-  void Apply(const XmlElement& element, const DeclarationFn& f) const;
+  // least specific first (later rules win among equals). Every rule tried
+  // and every byte of declarations applied is spent from one budget for the
+  // sheet's life, as many elements times many rules would otherwise grow
+  // with the square of the file; once it is spent, this applies nothing
+  // and returns false.
+  bool Apply(const XmlElement& element, const DeclarationFn& f) const;
   bool Empty() const { return rules_.empty(); }
 
  private:
@@ -43,9 +52,12 @@ class StyleSheet {
     size_t order = 0;
   };
   static bool ParseSelector(std::string_view text, Selector* out);
-  static bool Matches(const Selector& s, const XmlElement& e);
+  // `classes`: the element's class names, sorted.
+  static bool Matches(const Selector& s, const XmlElement& e, const std::vector<std::string_view>& classes);
 
   std::vector<Rule> rules_;
+  uint64_t budget_;
+  mutable uint64_t spent_ = 0;
 };
 
 }  // namespace zel::svg

@@ -178,7 +178,7 @@ Style Reader::ComputeStyle(const XmlElement& e, const Style& parent) {
   for (const auto& [name, value] : e.attributes) {
     if (name != "style") apply(name, value);
   }
-  sheet_.Apply(e, apply);
+  if (!sheet_.Apply(e, apply)) Note("style sheet too costly for the drawing; its rules left out from here", e);
   if (const std::string* inline_ = e.Attribute("style")) ForEachDeclaration(*inline_, apply);
   return s;
 }
@@ -192,7 +192,11 @@ void Reader::WalkChildren(const XmlElement& e, const Affine& m, const Style& sty
 
 void Reader::Walk(const XmlElement& e, const Affine& parentMatrix, const Style& parent, int group) {
   if (e.IsText() || e.name.empty() || truncated_) return;
-  if (++visits_ > kMaxVisits) {
+  if (!useChain_.empty()) {
+    for (const auto& attribute : e.attributes) usedBytes_ += attribute.second.size();
+    for (const auto& child : e.children) usedBytes_ += child->text.size();
+  }
+  if (++visits_ > kMaxVisits || usedBytes_ > kMaxUsedBytes) {
     truncated_ = true;
     Note("drawing too large; the rest left out", e);
     return;

@@ -22,6 +22,10 @@ inline constexpr double kMaxCoordinate = 100000.0;
 // Limits on what one file may produce, however it nests <use>.
 inline constexpr int kMaxShapes = 200000;
 inline constexpr size_t kMaxVisits = 2000000;
+// Bytes of attributes and text read again through <use>: a long path used
+// many times would otherwise make work and memory grow with the square of
+// the file.
+inline constexpr size_t kMaxUsedBytes = size_t(8) << 20;
 inline constexpr int kMaxUseDepth = 32;
 // Nesting through <use> adds up; past this depth elements are left out so
 // that the walk stays within the stack.
@@ -88,6 +92,7 @@ class Reader {
   int depth_ = 0;
   int shapes_ = 0;
   size_t visits_ = 0;
+  size_t usedBytes_ = 0;
   bool truncated_ = false;
 };
 

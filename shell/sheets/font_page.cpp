@@ -69,8 +69,16 @@ CFontPage::CFontPage(wxWindow* parent, const SheetTarget& target) : CSheetPage(p
 }
 
 void CFontPage::EnableAngle(bool on) {
+  if (on == angle_->IsEnabled()) return;
+  // A paragraph has no angle; going back to artistic text brings back what
+  // the field held, so that an untouched angle stays untouched.
+  if (!on) {
+    angleBeforeParagraph_ = angle_->GetValue();
+    angle_->ChangeValue("0");
+  } else if (angleBeforeParagraph_) {
+    angle_->ChangeValue(*angleBeforeParagraph_);
+  }
   angle_->Enable(on);
-  if (!on) angle_->ChangeValue("0");
 }
 
 FontFields CFontPage::Fields() const {
@@ -88,7 +96,7 @@ FontFields CFontPage::Fields() const {
 }
 
 bool CFontPage::Check(std::u16string& message, wxWindow*& field) {
-  if (ValidateFontFields(Fields(), message)) return true;
+  if (ValidateFontFields(loaded_, Fields(), message)) return true;
   field = ScanInteger(FromWx(size_->GetValue())).has_value() ? static_cast<wxWindow*>(angle_) : size_;
   return false;
 }
@@ -97,7 +105,7 @@ void CFontPage::Apply() {
   // Applied once, whether by the text page or on its own.
   if (applied_) return;
   applied_ = true;
-  ApplyFontFields(target_, Fields());
+  ApplyFontFields(target_, loaded_, Fields());
 }
 
 }  // namespace zel

@@ -1,6 +1,8 @@
 // CFontPage: face, size, alignment, angle and style of text.
 #pragma once
 
+#include <optional>
+
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -24,6 +26,7 @@ class CFontPage final : public CSheetPage {
   const SheetTarget& target_;
   FontFields loaded_;
   bool applied_ = false;
+  std::optional<wxString> angleBeforeParagraph_;
   wxChoice* face_;
   wxComboBox* size_;
   wxChoice* alignment_;

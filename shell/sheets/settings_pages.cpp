@@ -43,12 +43,12 @@ CGeneralSettings::CGeneralSettings(wxWindow* parent, CZelView& view, int32_t& un
   exportBox->Add(antiAlias_, 0, wxALL, 3);
   top->Add(exportBox, 0, wxEXPAND | wxALL, 3);
   SetSizer(top);
-  Show();
+  ShowValues();
 
   units_choice_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
     Read();
     ChangeGeneralUnit(g_, units_choice_->GetSelection(), units_);
-    Show();
+    ShowValues();
   });
   // The spin buttons step the spacing by one whole unit.
   gridSpin_->Bind(wxEVT_SPIN, [this](wxSpinEvent& e) {
@@ -59,7 +59,7 @@ CGeneralSettings::CGeneralSettings(wxWindow* parent, CZelView& view, int32_t& un
   });
 }
 
-void CGeneralSettings::Show() {
+void CGeneralSettings::ShowValues() {
   grid_->ChangeValue(ToWx(g_.grid));
   snap_->ChangeValue(ToWx(g_.snap));
   gridSpin_->SetRange(g_.gridMin, g_.gridMax);
@@ -108,32 +108,32 @@ CPageSettings::CPageSettings(wxWindow* parent, CZelView& view, int32_t unit, Set
   top->Add(showPage_, 0, wxALL, 3);
   top->Add(setAsDefault_, 0, wxALL, 3);
   SetSizer(top);
-  Show();
+  ShowValues();
 
   paper_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
     Read();
     ChoosePaper(p_, paper_->GetSelection());
-    Show();
+    ShowValues();
   });
   for (wxTextCtrl* edit : {width_, height_})
     edit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
       Read();
       TypePageSize(p_);
-      Show();
+      ShowValues();
     });
   portrait_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
     Read();
     ChooseOrientation(p_, 0);
-    Show();
+    ShowValues();
   });
   landscape_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
     Read();
     ChooseOrientation(p_, 1);
-    Show();
+    ShowValues();
   });
 }
 
-void CPageSettings::Show() {
+void CPageSettings::ShowValues() {
   if (FromWx(width_->GetValue()) != p_.width) width_->ChangeValue(ToWx(p_.width));
   if (FromWx(height_->GetValue()) != p_.height) height_->ChangeValue(ToWx(p_.height));
   portrait_->SetValue(p_.orientation == 0);

@@ -27,7 +27,7 @@ class CGeneralSettings final : public CSheetPage {
   void Apply() override;
 
  private:
-  void Show();
+  void ShowValues();
   void Read();
 
   CZelView& view_;
@@ -50,7 +50,7 @@ class CPageSettings final : public CSheetPage {
   void Apply() override;
 
  private:
-  void Show();
+  void ShowValues();
   void Read();
 
   CZelView& view_;

@@ -39,27 +39,27 @@ CSizePage::CSizePage(wxWindow* parent, const SheetTarget& target, const UnitScal
     top->Add(flipV_, 0, wxALL, 3);
     width_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
       model_.TypeWidth(FromWx(width_->GetValue()));
-      Show();
+      ShowFields();
     });
     height_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
       model_.TypeHeight(FromWx(height_->GetValue()));
-      Show();
+      ShowFields();
     });
     const auto percentTyped = [this](bool width) {
       wxSpinCtrl* spin = width ? widthPercent_ : heightPercent_;
       const std::u16string text = FormatInteger(spin->GetValue());
       if (!(width ? model_.TypeWidthPercent(text) : model_.TypeHeightPercent(text))) return;
-      Show();
+      ShowFields();
     };
     widthPercent_->Bind(wxEVT_SPINCTRL, [percentTyped](wxSpinEvent&) { percentTyped(true); });
     heightPercent_->Bind(wxEVT_SPINCTRL, [percentTyped](wxSpinEvent&) { percentTyped(false); });
     aspect_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { model_.fields().keepAspect = aspect_->GetValue(); });
   }
   SetSizer(top);
-  Show();
+  ShowFields();
 }
 
-void CSizePage::Show() {
+void CSizePage::ShowFields() {
   const SizeFields& f = model_.fields();
   // ChangeValue sends no event, so showing never counts as typing.
   if (FromWx(width_->GetValue()) != f.width) width_->ChangeValue(ToWx(f.width));

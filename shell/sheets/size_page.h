@@ -18,7 +18,7 @@ class CSizePage final : public CSheetPage {
   void Apply() override;
 
  private:
-  void Show();  // every field from the model, without events
+  void ShowFields();  // every field from the model, without events
 
   const SheetTarget& target_;
   SizePageModel model_;

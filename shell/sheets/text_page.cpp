@@ -18,26 +18,26 @@ CTextPage::CTextPage(wxWindow* parent, const SheetTarget& target) : CSheetPage(p
   scrolling_->Hide();
   top->Add(wrapping_, 1, wxEXPAND | wxALL, 3);
   top->Add(scrolling_, 1, wxEXPAND | wxALL, 3);
-  artistic_ = Touch(new wxRadioButton(this, wxID_ANY, "Artistic text", wxDefaultPosition, wxDefaultSize, wxRB_GROUP));
-  paragraph_ = Touch(new wxRadioButton(this, wxID_ANY, "Paragraph text"));
-  artistic_->SetValue(loaded_.type == kTextArtistic);
-  paragraph_->SetValue(loaded_.type == kTextParagraph);
+  // A choice, not radio buttons: with texts of both types selected it shows
+  // none, and each text keeps its type unless the user picks one.
+  type_ = Touch(new wxChoice(this, wxID_ANY), 200);
+  type_->Append("Artistic text");
+  type_->Append("Paragraph text");
+  type_->SetSelection(loaded_.type == kTextArtistic    ? 0
+                      : loaded_.type == kTextParagraph ? 1
+                                                       : wxNOT_FOUND);
   scroll_ = Touch(new wxCheckBox(this, wxID_ANY, "Horizontal scroll"));
-  auto* types = new wxBoxSizer(wxHORIZONTAL);
-  types->Add(artistic_, 0, wxRIGHT, 10);
-  types->Add(paragraph_, 0);
-  top->Add(types, 0, wxALL, 3);
+  top->Add(type_, 0, wxALL, 3);
   top->Add(scroll_, 0, wxALL, 3);
   SetSizer(top);
-  artistic_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
-    if (font_) font_->EnableAngle(true);
-  });
-  paragraph_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
-    if (font_) font_->EnableAngle(false);
+  type_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+    if (font_) font_->EnableAngle(type_->GetSelection() != 1);
   });
   scroll_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { SwapEdits(); });
-  // The text is what a new text needs first.
+  // The text is what a new text needs first; a text page behind another
+  // page leaves the focus where that page put it.
   CallAfter([this] {
+    if (!IsShownOnScreen()) return;
     wrapping_->SetFocus();
     wrapping_->SelectAll();
   });
@@ -60,8 +60,9 @@ void CTextPage::Apply() {
   if (font_) font_->Apply();
   TextFields f;
   f.text = FromWx(edit()->GetValue());
-  f.type = artistic_->GetValue() ? kTextArtistic : paragraph_->GetValue() ? kTextParagraph : 0;
-  ApplyTextFields(target_, f);
+  const int type = type_->GetSelection();
+  f.type = type == 0 ? kTextArtistic : type == 1 ? kTextParagraph : 0;
+  ApplyTextFields(target_, loaded_, f);
 }
 
 }  // namespace zel

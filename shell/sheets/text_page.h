@@ -2,7 +2,7 @@
 #pragma once
 
 #include <wx/checkbox.h>
-#include <wx/radiobut.h>
+#include <wx/choice.h>
 #include <wx/textctrl.h>
 
 #include "shell/sheets/sheet_page.h"
@@ -28,8 +28,7 @@ class CTextPage final : public CSheetPage {
   CFontPage* font_ = nullptr;
   wxTextCtrl* wrapping_;
   wxTextCtrl* scrolling_;
-  wxRadioButton* artistic_;
-  wxRadioButton* paragraph_;
+  wxChoice* type_;
   wxCheckBox* scroll_;
 };
 

@@ -68,6 +68,36 @@ TEST(CliTest, InfoPrintsPagesAndShapesAsJson) {
   EXPECT_EQ(depth, 0);
 }
 
+TEST(CliTest, InfoPrintsEachShapesStyle) {
+  TempDir dir;
+  Drawing d;
+  auto path = PathShape({Contour({{0, 0}, {100, 0}, {100, 100}}, true)}, kPenNull, kBrushDotted);
+  path->fillColor = MakeColor(255, 0, 16);
+  path->path()->penColor = MakeColor(1, 2, 3);
+  path->path()->lineWidth = 9;
+  d.Add(std::move(path));
+  auto text = TextShape(u"styled", {0, 0});
+  text->fillColor = MakeColor(0, 128, 255);
+  text->text()->size = 37.25f;
+  text->text()->angle = 30.0f;
+  text->text()->styleBits = kTextBold | kTextUnderline;
+  text->text()->alignment = kAlignCenter;
+  d.Add(std::move(text));
+  ASSERT_TRUE(SavePdf(dir / "s.pdf", d));
+  const CommandResult r = RunZel("--info " + Quote(dir / "s.pdf"));
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("\"group\":0,\"style\":{\"fillColor\":\"#ff0010\",\"lineColor\":\"#010203\","
+                          "\"lineWidth\":9,\"pen\":\"none\",\"brush\":\"dotted\"}}"),
+            std::string::npos)
+      << r.output;
+  // The size comes back from the document within its rounding.
+  EXPECT_NE(r.output.find("\"style\":{\"color\":\"#0080ff\",\"fontSize\":37.2"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(",\"angle\":30,\"styleBits\":5,\"bold\":true,\"italic\":false,\"underline\":true,"
+                          "\"alignment\":\"center\"}}"),
+            std::string::npos)
+      << r.output;
+}
+
 TEST(CliTest, InfoEscapesTextForJson) {
   TempDir dir;
   Drawing d;

@@ -256,6 +256,22 @@ TEST(PdfReaderTest, HostileInputFailsWithAMessageOrLoadsWhatItCan) {
 
 // A coordinate that leaves the float range once converted to mm/10 would
 // make a shape the undo history cannot store: such a shape is left out.
+TEST(PdfReaderTest, APictureDrawnAgainIsDecodedOnce) {
+  // One 1000 x 1000 picture (3 MB of samples from a few kilobytes) drawn
+  // 10,000 times would ask for 30 GB; each picture object is placed once.
+  OwnFile f(1);
+  std::string content;
+  for (int i = 0; i < 10000; ++i) content += "q\r\n100.000000 0 0 100.000000 0.000000 0.000000 cm\r\n/Im6 Do\r\nQ\r\n";
+  f.Stream(content);
+  std::string packed;
+  ASSERT_TRUE(Deflate(std::string(3000000, '\x7f'), FlateMode::kCompress, &packed));
+  f.Stream(packed, "/Type /XObject\r\n/Subtype /Image\r\n/Filter [/FlateDecode ]\r\n/Width 1000\r\n/Height 1000\r\n");
+  Drawing d;
+  ASSERT_TRUE(ReadPdf(f.Finish(), d)) << ToUtf8(d.LastError());
+  ASSERT_EQ(d.Count(), 1);
+  EXPECT_EQ(d.GetShape(0)->image()->dib.header.width, 1000);
+}
+
 TEST(PdfReaderTest, ShapesBeyondTheFloatRangeAreLeftOut) {
   const std::string huge = "1" + std::string(38, '0') + ".0";
   Drawing d;

@@ -58,7 +58,7 @@ class RequestFlowTest : public testing::XServerTest {
   std::string Request(int port, int size) {
     return "filename=plan\nopenfile=" + dir_ + "/drawing.pdf\nsavelocation=" + dir_ + "/out/\nprintlocation=" + dir_ +
            "/print/\nsize=" + std::to_string(size) + "\nFile Type = .PDF\nftpserver=127.0.0.1:" +
-           std::to_string(port) + "\nusername=zel\npassword=secret\n";
+           std::to_string(port) + "\nusername=zel\npassword=secret\nftpcleartext=1\n";
   }
 
   // The folders, the drawing and the request file; then the editor, which

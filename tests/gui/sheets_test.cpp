@@ -6,6 +6,7 @@
 // default. The saved file (`zel --info`, the document reader), a picture
 // exported by `zel --export` and the screen show each change.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -197,6 +198,89 @@ TEST_F(SheetsTest, TextPropertiesAndSettingsThroughTheSheets) {
   const std::optional<int> status = QuitWithCtrlQ();
   ASSERT_TRUE(status.has_value()) << "zel did not end after Ctrl+Q";
   EXPECT_EQ(*status, 0);
+}
+
+// Shapes that disagree on every attribute the sheet shows: the Fill and Line
+// toggles touched, then OK, must leave each shape's colours, width and text
+// type (a radio group always has one button on) as they were.
+TEST_F(SheetsTest, OkOnAMixedSelectionKeepsEveryShapesAttributes) {
+  if (server_ <= 0) return;
+  const std::string file = dir_ + "/mixed.pdf";
+  constexpr ColorRef kRed = 0x0000FF, kBlue = 0xFF0000;
+  Drawing original;
+  {
+    original.SetPageSize(1480, 2100);
+    const auto rect = [&](float x, ColorRef pen, int32_t width, ColorRef fill) {
+      auto r = MakeRectangle(RectF{x, x + 300, -400, -100});
+      r->path()->penColor = pen;
+      r->path()->lineWidth = width;
+      r->fillColor = fill;
+      r->UpdateBounds();
+      original.Add(std::move(r));
+    };
+    rect(-500, kRed, kLineNormal, 0x00FF00);
+    rect(100, kBlue, kLineThick, 0x00FFFF);
+    const auto text = [&](int32_t type, float y, float angle) {
+      auto t = std::make_unique<Shape>(KindText);
+      TextContent& c = *t->text();
+      c.text = type == kTextParagraph ? u"paragraph" : u"artistic";
+      c.faceName = u"Liberation Sans";
+      c.textType = type;
+      c.size = type == kTextParagraph ? 50.0f : 10.57f * 3.52777f;
+      c.angle = angle;
+      c.anchor = {-400, y};
+      c.corner = type == kTextParagraph ? PointF{300, y + 200} : c.anchor;
+      t->fillColor = type == kTextParagraph ? kBlue : kRed;
+      t->UpdateBounds();
+      original.Add(std::move(t));
+    };
+    text(kTextArtistic, 200, 12.5f);
+    text(kTextParagraph, 500, 0.0f);
+    ASSERT_TRUE(SavePdf(file, original));
+  }
+  Drawing before;
+  ASSERT_TRUE(ImportFile(before, file));
+  ASSERT_EQ(before.Count(), 4);
+  const std::string window = StartEditor({ZEL_PROGRAM, file}, "^mixed\\.pdf - Orvane Draw 3$");
+  ASSERT_FALSE(window.empty());
+  // The editor holds the drawing; the file comes back only when saved.
+  std::remove(file.c_str());
+  Tool({"xdotool", "windowfocus", "--sync", window});
+  Keys({"alt+t", "s"});
+  Keys({"ctrl+a"});
+  Keys({"alt+e", "i"});  // Edit > Properties...
+  const std::string sheet = WaitForWindow("^Properties$");
+  ASSERT_FALSE(sheet.empty()) << "no properties sheet";
+  std::this_thread::sleep_for(500ms);
+  // Colour page: the model, R, G, B, then the Fill and Line toggles.
+  Keys({"Tab", "Tab", "Tab", "Tab", "Tab", "space", "shift+Tab", "space"});
+  std::this_thread::sleep_for(300ms);
+  Keys({"ctrl+Return"});
+  ASSERT_TRUE(WaitGone("^Properties$"));
+  Keys({"ctrl+s"});
+  ASSERT_FALSE(InfoWith(file, "\"pageSize\"").empty()) << "the drawing was not saved";
+  Drawing after;
+  ASSERT_TRUE(ImportFile(after, file));
+  ASSERT_EQ(after.Count(), before.Count());
+  for (int i = 0; i < before.Count(); ++i) {
+    SCOPED_TRACE("shape " + std::to_string(i));
+    const Shape& a = *before.GetShape(i);
+    const Shape& b = *after.GetShape(i);
+    EXPECT_EQ(b.fillColor, a.fillColor);
+    if (a.path()) {
+      ASSERT_TRUE(b.path());
+      EXPECT_EQ(b.path()->penColor, a.path()->penColor);
+      EXPECT_EQ(b.path()->lineWidth, a.path()->lineWidth);
+      EXPECT_EQ(b.path()->brushStyle, a.path()->brushStyle);
+    } else {
+      ASSERT_TRUE(b.text());
+      EXPECT_EQ(b.text()->textType, a.text()->textType);
+      EXPECT_NEAR(b.text()->size, a.text()->size, 0.01);
+      EXPECT_NEAR(b.text()->angle, a.text()->angle, 0.01);
+    }
+  }
+  const std::optional<int> status = QuitWithCtrlQ();
+  ASSERT_TRUE(status.has_value()) << "zel did not end after Ctrl+Q";
 }
 
 }  // namespace

@@ -19,7 +19,12 @@ set(expected
     share/icons/hicolor/256x256/apps/zel.png
     share/zel/help/index.html
     "share/zel/templates/Title Block.tpl"
-    share/zel/templates/Storyboard.tpl)
+    share/zel/templates/Storyboard.tpl
+    share/man/man1/zel.1.gz
+    share/metainfo/org.example.zel.metainfo.xml
+    share/mime/packages/zel.xml
+    share/doc/zel/copyright
+    share/doc/zel/changelog.gz)
 foreach(f IN LISTS expected)
   if(NOT EXISTS "${PREFIX}/${f}")
     message(FATAL_ERROR "not installed: ${f}")
@@ -56,8 +61,9 @@ endif()
 file(READ ${PREFIX}/share/applications/zel.desktop entry)
 string(REGEX MATCH "\nMimeType=[^\n]*" mime "${entry}")
 foreach(type application/pdf image/vnd.dxf image/emf image/wmf application/illustrator application/vnd.hp-hpgl
-             image/bmp image/jpeg image/gif image/png)
-  if(NOT mime MATCHES "[=;]${type};")
+             image/svg+xml image/x-2bp image/bmp image/jpeg image/gif image/png)
+  string(REPLACE "+" "\\+" pattern "${type}")
+  if(NOT mime MATCHES "[=;]${pattern};")
     message(FATAL_ERROR "the desktop entry does not declare ${type}")
   endif()
 endforeach()

@@ -202,6 +202,49 @@ TEST(AiReader, CompressedStreamsInflateWithinACap) {
   EXPECT_NE(report.Lines().front().find("does not inflate"), std::string::npos);
 }
 
+bool Noted(const ImportReport& report, std::string_view what) {
+  for (const auto& e : report.Entries())
+    if (e.what == what) return true;
+  return false;
+}
+
+TEST(AiReader, NumbersBeyondTheCoordinateRangeDropTheirShape) {
+  // 1e39 is a finite double but no float: it would become infinite.
+  const char* const bodies[] = {"1e39 0 m\n10 0 l\n10 10 l\nf\n", "0 0 m\n10 0 l\n10 -1e300 l\nf\n",
+                                "0 0 m\n3e6 0 l\n10 10 l\nf\n",
+                                "0 To\n1 0 0 1 1e39 100 0 Tp\nTP\n(far) Tx\nTO\n"};
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    Drawing d;
+    ImportReport report;
+    ASSERT_TRUE(ReadText(AiFile(std::string(body) + "1 0 0 Xa\n" + kSquare + "f\n"), d, &report));
+    ASSERT_EQ(d.Count(), 1);  // the square alone
+    EXPECT_TRUE(d.IsFinite());
+    EXPECT_TRUE(Noted(report, "shape beyond the coordinate range dropped"));
+  }
+}
+
+TEST(AiReader, ArtSizeOutOfRangeIsLimited) {
+  struct Case {
+    const char* artSize;
+    float width, height;  // mm/10
+  } cases[] = {
+      {"%AI5_ArtSize: 1e300 600\n", 100000.0f, 600 * kPointsToModel},
+      {"%AI5_ArtSize: -400 1e-3\n", 10.0f, 10.0f},
+      {"%AI5_ArtSize: 400 600\n", 400 * kPointsToModel, 600 * kPointsToModel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.artSize);
+    Drawing d;
+    ImportReport report;
+    ASSERT_TRUE(ReadText(AiFile("1 0 0 Xa\n" + kSquare + "f\n", c.artSize), d, &report));
+    EXPECT_NEAR(d.GetPageSize().width, c.width, 0.01f);
+    EXPECT_NEAR(d.GetPageSize().height, c.height, 0.01f);
+    EXPECT_TRUE(d.IsFinite());
+    EXPECT_EQ(Noted(report, "art size out of range; limited"), c.width != 400 * kPointsToModel);
+  }
+}
+
 TEST(AiReader, FailuresGiveTheMessageAndKeepNothingHalfRead) {
   aitest::TempDir dir;
   Drawing d;
@@ -282,6 +325,15 @@ TEST(AiReader, HostilePdfContentIsBounded) {
     ASSERT_TRUE(ReadText(PdfWithContent(c.content), d, &report));
     EXPECT_GE(d.Count(), 1);
   }
+}
+
+TEST(AiReader, PdfContentBeyondTheCoordinateRangeDropsItsShape) {
+  Drawing d;
+  ImportReport report;
+  ASSERT_TRUE(ReadText(PdfWithContent("0 0 m 1e39 0 l 10 10 l f\n0 0 m 10 0 l 10 10 l f\n"), d, &report));
+  ASSERT_EQ(d.Count(), 1);
+  EXPECT_TRUE(d.IsFinite());
+  EXPECT_TRUE(Noted(report, "shape beyond the coordinate range dropped"));
 }
 
 }  // namespace

@@ -161,6 +161,35 @@ TEST(DxfReader, SelfInsertingAndFanningBlocksStop) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::minutes(2));
 }
 
+TEST(DxfReader, GridsOfEmptyBlocksCountAgainstTheLimit) {
+  // Each level a 100 x 100 grid of the empty level below: no entity is ever
+  // visited, but 10^20 expansions are asked for.
+  std::string blocks = "0\nBLOCK\n2\nE0\n0\nENDBLK\n";
+  for (int level = 1; level <= 10; ++level) {
+    blocks += "0\nBLOCK\n2\nE" + std::to_string(level) + "\n0\nINSERT\n2\nE" + std::to_string(level - 1) +
+              "\n10\n0\n20\n0\n70\n100\n71\n100\n44\n1\n45\n1\n0\nENDBLK\n";
+  }
+  const std::string lines = "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n";
+  auto r = Import(test::DxfFile(lines + "0\nINSERT\n2\nE10\n10\n0\n20\n0\n70\n100\n71\n100\n" + lines, blocks));
+  ASSERT_TRUE(r->ok);
+  EXPECT_TRUE(test::HasNote(r->report, "stopped"));
+  EXPECT_EQ(r->drawing.Count(), 1);  // the line after the grid is past the limit too
+}
+
+TEST(DxfReader, AFatEntityInsertedOftenCountsItsGroups) {
+  // A point carrying 20,000 groups, expanded 10^8 times by two grids: each
+  // expansion reads it again, so groups read count against a limit too.
+  std::string fat = "0\nBLOCK\n2\nFAT\n0\nPOINT\n10\n0\n20\n0\n";
+  for (int i = 0; i < 20000; ++i) fat += "1000\nx\n";
+  fat += "0\nENDBLK\n";
+  const std::string grid = "0\nBLOCK\n2\nGRID\n0\nINSERT\n2\nFAT\n10\n0\n20\n0\n70\n100\n71\n100\n0\nENDBLK\n";
+  const std::string line = "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n";
+  auto r = Import(test::DxfFile(line + "0\nINSERT\n2\nGRID\n10\n0\n20\n0\n70\n100\n71\n100\n", fat + grid));
+  ASSERT_TRUE(r->ok);
+  EXPECT_EQ(r->drawing.Count(), 1);
+  EXPECT_TRUE(test::HasNote(r->report, "stopped"));
+}
+
 TEST(DxfReader, NonFiniteAndFarValuesAreDropped) {
   const std::string entities =
       "0\nLINE\n10\nnan\n20\n0\n11\n1\n21\n1\n"

@@ -1,9 +1,13 @@
 // Import and export dispatch: the extension table, the messages, and the
 // save that never costs the previous file.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -202,15 +206,65 @@ TEST(SafeSaveTest, WriterFailureRemovesTheTemporaryFile) {
     WriteFileBytes(t, "partial");
     return false;
   }));
-  EXPECT_EQ(std::filesystem::path(temp).parent_path(), dir.path());
   EXPECT_FALSE(std::filesystem::exists(temp));
   EXPECT_EQ(ReadFileBytes(dir / "keep.txt"), "old");
+  EXPECT_EQ(FilesIn(dir), 1u);
   EXPECT_TRUE(SafeSave(dir / "keep.txt", [&](const std::string& t) {
     WriteFileBytes(t, "new");
     return true;
   }));
   EXPECT_EQ(ReadFileBytes(dir / "keep.txt"), "new");
   EXPECT_EQ(FilesIn(dir), 1u);
+}
+
+TEST(SafeSaveTest, ASaveInsideASaveWritesTheOuterTemporary) {
+  // A writer that hands its temporary to a helper saving safely itself
+  // (a picture writer): the outer save alone replaces the target.
+  TempDir dir;
+  WriteFileBytes(dir / "keep.txt", "old");
+  EXPECT_TRUE(SafeSave(dir / "keep.txt", [&](const std::string& t) {
+    return SafeSave(t, [&](const std::string& inner) {
+      WriteFileBytes(inner, "new");
+      return true;
+    });
+  }));
+  EXPECT_EQ(ReadFileBytes(dir / "keep.txt"), "new");
+  EXPECT_EQ(FilesIn(dir), 1u);
+}
+
+TEST(SafeSaveTest, ASaveKilledHalfWayLeavesNothingBehind) {
+  TempDir dir;
+  WriteFileBytes(dir / "keep.txt", "old");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Writes half a file, says so, and waits to be killed.
+    (void)SafeSave(dir / "keep.txt", [&](const std::string& t) {
+      std::FILE* f = std::fopen(t.c_str(), "wb");
+      if (!f) ::_exit(2);
+      const std::string half(1 << 20, 'x');
+      std::fwrite(half.data(), 1, half.size(), f);
+      std::fflush(f);
+      (void)!::write(ready[1], "w", 1);
+      while (true) ::pause();
+      return true;
+    });
+    ::_exit(3);
+  }
+  ::close(ready[1]);
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the child did not start writing";
+  ::close(ready[0]);
+  ASSERT_EQ(::kill(child, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(ReadFileBytes(dir / "keep.txt"), "old");
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"keep.txt"});
 }
 
 }  // namespace

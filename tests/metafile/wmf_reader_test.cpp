@@ -120,6 +120,21 @@ TEST(WmfReader, ObjectsStylesAndCompoundPaths) {
   EXPECT_EQ(r.drawing.GetShape(2)->path()->penColor, 0u) << "RESTOREDC brings back the pen";
 }
 
+TEST(WmfReader, NewObjectsTakeTheLowestFreeSlot) {
+  WmfBuilder b;
+  for (uint32_t color : {0x000001u, 0x000002u, 0x000003u, 0x000004u})  // slots 0 to 3
+    b.RecordBytes(kCreateBrush, Bytes().U16(0).U32(color).U16(0));
+  b.Record(kDelete, {3}).Record(kDelete, {1}).Record(kDelete, {1});  // freed twice, free once
+  for (uint32_t color : {0x0000AAu, 0x0000BBu, 0x0000CCu, 0x0000DDu})  // slots 1, 3, 4, 5
+    b.RecordBytes(kCreateBrush, Bytes().U16(0).U32(color).U16(0));
+  for (uint16_t slot : {1, 3, 4, 5, 0}) b.Record(kSelect, {slot}).Record(kRectangle, Box(0, 0, 5, 5));
+  Imported r = ImportBytes(b.File(), ".wmf");
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(r.drawing.Count(), 5);
+  const ColorRef expected[] = {0x0000AA, 0x0000BB, 0x0000CC, 0x0000DD, 0x000001};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(r.drawing.GetShape(i)->fillColor, expected[i]) << "shape " << i;
+}
+
 TEST(WmfReader, ArcsRunCounterClockwiseEveryTenDegrees) {
   // Box (0,0)-(200,200): from the rightmost point to the bottommost one.
   WmfBuilder b;

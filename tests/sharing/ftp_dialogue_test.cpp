@@ -59,13 +59,18 @@ bool ReadLine(int fd, std::string& line) {
 }
 
 // Serves one session: the greeting, then for each command the client
-// sends, the reply of the script's next entry. "PASV" opens a data
-// listener; a STOR reply starting with 1 reads the data connection to its
-// end and then sends `completion`.
+// sends, the reply of the script's next entry. "AUTH TLS" is refused
+// without using an entry. "PASV" opens a data listener on 127.0.0.1 and
+// names it with `passiveHost`; a STOR reply starting with 1 reads the data
+// connection to its end and then sends `completion`.
 class ScriptedServer {
  public:
-  ScriptedServer(std::string greeting, std::vector<std::string> replies, std::string completion = "")
-      : greeting_(std::move(greeting)), replies_(std::move(replies)), completion_(std::move(completion)) {
+  ScriptedServer(std::string greeting, std::vector<std::string> replies, std::string completion = "",
+                 std::string passiveHost = "127,0,0,1")
+      : greeting_(std::move(greeting)),
+        replies_(std::move(replies)),
+        completion_(std::move(completion)),
+        passiveHost_(std::move(passiveHost)) {
     listener_ = Listen(port_);
     thread_ = std::thread([this] { Serve(); });
   }
@@ -92,10 +97,16 @@ class ScriptedServer {
     for (const std::string& reply : replies_) {
       if (!ReadLine(fd, line)) break;
       commands.push_back(line);
+      if (line == "AUTH TLS") {
+        commands.pop_back();
+        SendText(fd, "502 Not here\r\n");
+        if (!ReadLine(fd, line)) break;
+        commands.push_back(line);
+      }
       if (line == "PASV") {
         int port = 0;
         dataListener = Listen(port);
-        SendText(fd, "227 Entering Passive Mode (127,0,0,1," + std::to_string(port / 256) + "," +
+        SendText(fd, "227 Entering Passive Mode (" + passiveHost_ + "," + std::to_string(port / 256) + "," +
                          std::to_string(port % 256) + ")\r\n");
         continue;
       }
@@ -117,6 +128,7 @@ class ScriptedServer {
   std::string greeting_;
   std::vector<std::string> replies_;
   std::string completion_;
+  std::string passiveHost_;
   int listener_ = -1;
   int port_ = 0;
   std::thread thread_;
@@ -174,6 +186,7 @@ TEST(FtpDialogue, FailuresEndTheStepWithTheirStatus) {
     job.password = "pw";
     job.first = {dir / "a.pdf", "a.pdf"};
     job.timeout = 3s;
+    job.clearText = ClearTextChoice::kAllow;
     testing::QuietScreen screen;
     FtpUpload run(job, screen);
     const auto start = std::chrono::steady_clock::now();
@@ -182,6 +195,27 @@ TEST(FtpDialogue, FailuresEndTheStepWithTheirStatus) {
     // Each ends on what the server did, not on the time-out.
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << run.detail();
   }
+}
+
+// A hostile passive reply names another host (here 127.0.0.2, where
+// nothing listens): the data still goes to the server the control
+// connection reached, at the port of the reply.
+TEST(FtpDialogue, ThePassiveReplyCannotSendTheUploadElsewhere) {
+  ScratchDir dir;
+  WriteWholeFile(dir / "a.pdf", "drawing bytes");
+  ScriptedServer server("220 Hi\r\n", {"331 P\r\n", "230 OK\r\n", "200 T\r\n", "", "150 Go\r\n"},
+                        "226 Stored\r\n", "127,0,0,2");
+  ASSERT_GT(server.port(), 0);
+  {
+    FtpClient client;
+    client.SetTimeout(2s);
+    ASSERT_TRUE(client.Connect("127.0.0.1", server.port())) << client.lastError();
+    ASSERT_TRUE(client.LogIn("zel", "pw")) << client.lastError();
+    client.SetImageType();
+    EXPECT_TRUE(client.Store(dir / "a.pdf", "a.pdf")) << client.lastError();
+  }
+  server.Wait();
+  EXPECT_EQ(server.data, "drawing bytes");
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ class FtpUploadTest : public ::testing::Test {
     job.password = "secret";
     job.resultPath = local_ / "Tolo.ftp";
     job.timeout = 2s;
+    // The server speaks clear text only; TLS has its own tests.
+    job.clearText = ClearTextChoice::kAllow;
     if (!files.empty()) job.first = {local_ / files[0].first, files[0].second};
     if (files.size() > 1) job.second = {local_ / files[1].first, files[1].second};
     return job;

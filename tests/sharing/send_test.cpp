@@ -69,6 +69,15 @@ TEST(SendSheet, TheTemporaryNameAndTheChecks) {
   EXPECT_EQ(used.server, u"127.0.0.1");
   EXPECT_EQ(used.folder, u"/pub/drawings/");
   EXPECT_EQ(used.port, 21u);
+  EXPECT_FALSE(used.secure);
+  // "ftps://" or the ticked box: TLS or nothing.
+  const FtpAccount ftps = UsableAccount({u"FTPS://h:990/x", u"", u"", u"", 21});
+  EXPECT_EQ(ftps.server, u"h");
+  EXPECT_EQ(ftps.port, 990u);
+  EXPECT_TRUE(ftps.secure);
+  FtpAccount ticked = a;
+  ticked.secure = true;
+  EXPECT_TRUE(UsableAccount(ticked).secure);
   EXPECT_EQ(UsableAccount({u"ftp://h:2121", u"", u"", u"", 21}).port, 2121u);
   EXPECT_EQ(UsableAccount({u"host\\share", u"\\in\\", u"", u"", 21}).folder, u"/in/");
   EXPECT_EQ(UsableAccount({u"host\\share", u"", u"", u"", 21}).server, u"host");
@@ -111,6 +120,8 @@ class DrawingHost final : public SendHost {
     if (port) {
       FtpUploadJob local = job;
       local.port = port;
+      // The test server speaks clear text only.
+      local.clearText = ClearTextChoice::kAllow;
       testing::QuietScreen screen;
       FtpUpload run(local, screen);
       uploaded = run.Run();
@@ -235,6 +246,8 @@ TEST(SendFtp, UploadsIntoTheFolderAndDeletesTheCopy) {
   EXPECT_EQ(host.jobs[0].server, "127.0.0.1");
   EXPECT_EQ(host.jobs[0].port, 2121);
   EXPECT_EQ(host.jobs[0].first.remoteName, "/pub/drawings/plan.pdf");
+  EXPECT_FALSE(host.jobs[0].requireTls);
+  EXPECT_EQ(host.jobs[0].clearText, ClearTextChoice::kAsk);
   EXPECT_TRUE(host.uploaded);
   Drawing back;
   EXPECT_TRUE(ImportFile(back, server.root() + "/pub/drawings/plan.pdf"));

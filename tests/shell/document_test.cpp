@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -214,21 +215,74 @@ TEST_F(DocumentTest, OnlyAFileHoldingTheWholeDocumentNamesItAndClearsTheFlag) {
   }
 }
 
-TEST_F(DocumentTest, ExitAfterSavingOnePageOfSeveralStillAsks) {
-  // A document read from a single-page format, grown to two pages.
-  doc_->SetDrawingWriter([](Drawing&, const std::string&, int, int, int, const NoticeHandler&) { return true; });
+TEST_F(DocumentTest, YesForSeveralPagesNamedAfterAOnePageFormatOffersAPdf) {
+  // A drawing saved as a DXF of one page, grown to two pages.
+  std::vector<std::string> written;
+  doc_->SetDrawingWriter([&](Drawing& d, const std::string& path, int page, int w, int h, const NoticeHandler& n) {
+    written.push_back(path);
+    return ExportFile(d, path, page, w, h, n);
+  });
   MakeEdited(1);
-  ASSERT_TRUE(doc_->SaveDocumentTo(dir_ + "/plan.dxf", -1, -1));
+  const std::string dxf = dir_ + "/plan.dxf";
+  ASSERT_TRUE(doc_->SaveDocumentTo(dxf, -1, -1));
   EXPECT_FALSE(doc_->IsModified());
+  const auto dxfBytes = [&] {
+    std::ifstream in(dxf, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string kept = dxfBytes();
   doc_->drawing().AddPages(1);
+  view_->SetCurrentPage(1);  // the empty page
   doc_->SetModifiedFlag(true);
-  // Yes saves the DXF again, which holds one page only: the drawing must
-  // not be dropped.
-  ui_.answers = {IDYES};
+  const std::u16string why = u"plan.dxf holds only one page, and this drawing has 2. Save it as a PDF document to keep every page.";
+
+  // Yes: the one-page file is never written; Save As proposes a PDF of the
+  // same name. Cancelled there, the drawing stays, and so does the file.
+  ui_.answers = {IDYES, IDOK};
+  ui_.files = {std::nullopt};
   EXPECT_FALSE(doc_->SaveModified());
+  EXPECT_EQ(ui_.messages.at(ui_.messages.size() - 2), u"Save changes to " + Utf16FromUtf8(dxf) + u"?");
+  EXPECT_EQ(ui_.messages.back(), why);
+  ASSERT_EQ(ui_.dialogs.size(), 1u);
+  EXPECT_EQ(ui_.dialogs[0].proposed, u"plan.pdf");
   EXPECT_TRUE(doc_->IsModified());
-  EXPECT_EQ(doc_->drawing().PageCount(), 2);
-  EXPECT_EQ(ui_.messages.back(), u"Save changes to " + Utf16FromUtf8(dir_ + "/plan.dxf") + u"?");
+  EXPECT_EQ(dxfBytes(), kept);
+  EXPECT_EQ(written.size(), 1u);
+
+  // Another one-page file chosen there is written (the user chose it), but
+  // the drawing is not saved whole: the user is told why it stays.
+  ui_.answers = {IDYES, IDOK, IDOK, IDOK};
+  ui_.files = {dir_ + "/page.emf"};
+  EXPECT_FALSE(doc_->SaveModified());
+  EXPECT_TRUE(fs::exists(dir_ + "/page.emf"));
+  EXPECT_NE(ui_.messages.back().find(u"still has unsaved changes"), std::u16string::npos);
+  EXPECT_TRUE(doc_->IsModified());
+  EXPECT_EQ(dxfBytes(), kept);
+
+  // A PDF holds both pages: Exit, New and Open may go on.
+  ui_.answers = {IDYES, IDOK};
+  ui_.files = {dir_ + "/plan.pdf"};
+  EXPECT_TRUE(doc_->SaveModified());
+  EXPECT_FALSE(doc_->IsModified());
+  EXPECT_EQ(doc_->pathName(), dir_ + "/plan.pdf");
+  Drawing back;
+  ASSERT_TRUE(ImportFile(back, dir_ + "/plan.pdf"));
+  EXPECT_EQ(back.PageCount(), 2);
+  EXPECT_EQ(back.Count(), 1);
+  EXPECT_EQ(dxfBytes(), kept);
+  // Written: the first one-page save, page.emf and plan.pdf; never the DXF again.
+  EXPECT_EQ(written, (std::vector<std::string>{dxf, dir_ + "/page.emf", dir_ + "/plan.pdf"}));
+
+  // Save itself does the same.
+  doc_->OnNewDocument();
+  MakeEdited(1);
+  ASSERT_TRUE(doc_->SaveDocumentTo(dxf, -1, -1));
+  doc_->drawing().AddPages(1);
+  const std::string before = dxfBytes();
+  ui_.answers = {IDOK};
+  ui_.files = {std::nullopt};
+  EXPECT_FALSE(doc_->SaveCommand());
+  EXPECT_EQ(dxfBytes(), before);
 }
 
 TEST_F(DocumentTest, ThePageNoticeOfTheWriterIsShown) {
@@ -270,18 +324,21 @@ TEST_F(DocumentTest, SaveChangesQuestionAnswersSavedOnlyWhenNothingIsLeftUnsaved
   ui_.files = {std::nullopt};
   EXPECT_FALSE(doc_->SaveModified());
 
-  // Yes, then a picture: a copy of one page, the drawing itself unsaved.
-  ui_.answers = {IDYES};
+  // Yes, then a picture: a copy of one page, the drawing itself unsaved,
+  // and the user is told why the drawing stays.
+  ui_.answers = {IDYES, IDOK};
   ui_.files = {dir_ + "/copy.jpg"};
   EXPECT_FALSE(doc_->SaveModified());
   EXPECT_TRUE(fs::exists(dir_ + "/copy.jpg"));
+  EXPECT_NE(ui_.messages.back().find(u"still has unsaved changes"), std::u16string::npos);
 
   // Yes, then a plotter file: written, but the document keeps no name and
   // stays modified.
   doc_->SetDrawingWriter([](Drawing&, const std::string&, int, int, int, const NoticeHandler&) { return true; });
-  ui_.answers = {IDYES};
+  ui_.answers = {IDYES, IDOK};
   ui_.files = {dir_ + "/plot.plt"};
   EXPECT_FALSE(doc_->SaveModified());
+  EXPECT_NE(ui_.messages.back().find(u"still has unsaved changes"), std::u16string::npos);
   doc_->SetDrawingWriter(ExportFile);
 
   // Yes, then a failing save (a format nobody writes).

@@ -140,6 +140,18 @@ TEST(RequestExport, TypedPicturesAndSizes) {
   }
 }
 
+TEST(RequestExport, NumbersOutOfRangeAreNamedBeforeTheOutputs) {
+  ScratchDir dir;
+  WriteWholeFile(dir / "Tolo.ini", "filename=plan\nsize=4294967297\nprintlocation=" + dir.path() + "/\n");
+  const RequestRecord r = LoadRequest(dir / "Tolo.ini");
+  Drawing d;
+  FillDrawing(d);
+  Messages messages;
+  EXPECT_TRUE(RequestExport(d, 0, r, "", messages.handler()).ran);
+  ASSERT_FALSE(messages.seen.empty());
+  EXPECT_EQ(messages.seen.front(), "Request file: size=4294967297 is out of range; 0 taken");
+}
+
 TEST(RequestExport, NothingForADrawingWithoutExtent) {
   ScratchDir dir;
   RequestRecord r;
@@ -178,8 +190,20 @@ TEST(RequestExport, UploadsWhatWasWritten) {
   r.ftplocation = "in/";
   Drawing d;
   FillDrawing(d);
+  // Nobody can be asked: clear text only with the request's own key, and
+  // "ftps://" or its TLS key allows nothing but TLS.
+  EXPECT_EQ(RequestExport(d, 0, r, dir / "Tolo.ftp", {}).job.clearText, ClearTextChoice::kRefuse);
+  RequestRecord secure = r;
+  secure.ftpserver = "ftps://127.0.0.1";
+  EXPECT_TRUE(RequestExport(d, 0, secure, dir / "Tolo.ftp", {}).job.requireTls);
+  secure = r;
+  secure.ftptls = true;
+  EXPECT_TRUE(RequestExport(d, 0, secure, dir / "Tolo.ftp", {}).job.requireTls);
+  EXPECT_FALSE(RequestExport(d, 0, r, dir / "Tolo.ftp", {}).job.requireTls);
+  r.ftpcleartext = true;
   RequestExportResult out = RequestExport(d, 0, r, dir / "Tolo.ftp", {});
   ASSERT_TRUE(out.upload);
+  EXPECT_EQ(out.job.clearText, ClearTextChoice::kAllow);
   EXPECT_EQ(out.job.server, "127.0.0.1");
   EXPECT_EQ(out.job.first.localPath, "");  // no save folder: no metafile
   EXPECT_EQ(out.job.second.remoteName, "in/plan.jpg");

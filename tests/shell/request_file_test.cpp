@@ -2,6 +2,7 @@
 // numbers that do not scan, a path that keeps its case.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -43,11 +44,30 @@ TEST(RequestFile, ReadsEveryKeyAndTheAwkwardLines) {
          EXPECT_EQ(r.password, "p w");
          EXPECT_EQ(r.ftplocation, "in/");
        }},
+      {"TLS keys", "filename=a\nftpserver=h\nFTP TLS = Yes\nftpcleartext=1",
+       [](const RequestRecord& r) {
+         EXPECT_TRUE(r.ftptls);
+         EXPECT_TRUE(r.ftpcleartext);
+       }},
+      {"TLS keys off", "filename=a\nftpserver=h\nftptls=0\nftpcleartext=no",
+       [](const RequestRecord& r) {
+         EXPECT_FALSE(r.ftptls);
+         EXPECT_FALSE(r.ftpcleartext);
+       }},
       {"numbers that do not scan", "filename=a\nsize=big\nemfsizex= 12px\nemfsizey=-5",
        [](const RequestRecord& r) {
          EXPECT_EQ(r.size, 0);
          EXPECT_EQ(r.emfsizex, 12);
          EXPECT_EQ(r.emfsizey, -5);
+       }},
+      {"numbers beyond 32 bits are 0 and named", "filename=a\nsize=4294967297\nemfsizex=-2147483649\n"
+                                                 "emfsizey=+2147483647 px",
+       [](const RequestRecord& r) {
+         EXPECT_EQ(r.size, 0);
+         EXPECT_EQ(r.emfsizex, 0);
+         EXPECT_EQ(r.emfsizey, 2147483647);
+         EXPECT_EQ(r.warnings, (std::vector<std::string>{"size=4294967297 is out of range; 0 taken",
+                                                         "emfsizex=-2147483649 is out of range; 0 taken"}));
        }},
       {"CR, zero byte and blank lines", std::string("filename=a\r\r\nsize=7\0savelocation=/x/\n\n", 37),
        [](const RequestRecord& r) {

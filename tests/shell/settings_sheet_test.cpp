@@ -3,6 +3,7 @@
 // the paper table, and the page sizes refused before they reach the page,
 // the PDF page box or the stored defaults.
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,62 @@ TEST(SettingsSheetTest, PagePageMatchesPapersAndOrientation) {
   TypePageSize(p);
   EXPECT_EQ(p.paper, kCustomPaper);
   EXPECT_EQ(p.orientation, 0);
+}
+
+// The fields round what they show to the unit's digits; what the user did
+// not touch keeps its stored value exactly, whatever the unit.
+TEST(SettingsSheetTest, UntouchedFieldsKeepTheirStoredValuesInEveryUnit) {
+  const UnitTable units = Units();
+  for (int32_t u = 0; u < 5; ++u) {
+    SCOPED_TRACE("unit " + std::to_string(u));
+    const UnitScale& unit = units[size_t(u)];
+    PageSettings p = LoadPageSettings(PageSize{2100, 2970}, true, unit);
+    PageSize size;
+    std::u16string message;
+    ASSERT_TRUE(ReadPageSize(p, size, message));
+    EXPECT_EQ(size.width, 2100.0f);
+    EXPECT_EQ(size.height, 2970.0f);
+    EXPECT_EQ(MatchPaper(size.width, size.height), 7);  // still "A4" next time
+    ChooseOrientation(p, 1);
+    ASSERT_TRUE(ReadPageSize(p, size, message));
+    EXPECT_EQ(size.width, 2970.0f);
+    EXPECT_EQ(size.height, 2100.0f);
+    ChoosePaper(p, 9);  // A6, landscape
+    ASSERT_TRUE(ReadPageSize(p, size, message));
+    EXPECT_EQ(size.width, 1480.0f);
+    EXPECT_EQ(size.height, 1050.0f);
+    // A typed side is read in the unit; the other keeps its exact size.
+    p.width = FormatFixed(2000.0 / unit.factor, unit.decimals);
+    TypePageSize(p);
+    ASSERT_TRUE(ReadPageSize(p, size, message));
+    EXPECT_NEAR(size.width, 2000.0f, 0.5 * unit.factor * std::pow(10.0, -unit.decimals) + 1e-3);
+    EXPECT_EQ(size.height, 1050.0f);
+
+    ViewPreferences prefs;
+    prefs.gridSpacing = 100;  // 10 mm
+    prefs.snapSpacing = 33;
+    prefs.imageResolution = 1000;  // no choice of the sheet's
+    GeneralSettings g = LoadGeneralSettings(prefs, u, units);
+    // Through every other unit and back, untouched.
+    for (int32_t other = 0; other < 5; ++other) ChangeGeneralUnit(g, other, units);
+    ChangeGeneralUnit(g, u, units);
+    int32_t chosen = -1;
+    ApplyGeneralSettings(g, units, prefs, chosen);
+    EXPECT_EQ(chosen, u);
+    EXPECT_EQ(prefs.gridSpacing, 100.0f);
+    EXPECT_EQ(prefs.snapSpacing, 33.0f);
+    EXPECT_EQ(prefs.imageResolution, 1000);
+    g.maxPixelsIndex = 0;
+    ApplyGeneralSettings(g, units, prefs, chosen);
+    EXPECT_EQ(prefs.imageResolution, 240);
+  }
+  // A grid typed in inches is read in inches.
+  ViewPreferences prefs;
+  GeneralSettings g = LoadGeneralSettings(prefs, kUnitInch, units);
+  g.grid = u"0.5";
+  int32_t chosen = -1;
+  ApplyGeneralSettings(g, units, prefs, chosen);
+  EXPECT_FLOAT_EQ(prefs.gridSpacing, 127.0f);
 }
 
 TEST(SettingsSheetTest, PageSizesOutOfRangeAreRefusedWithAReason) {

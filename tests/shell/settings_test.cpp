@@ -76,6 +76,8 @@ TEST_F(SettingsTest, EveryValueHasItsDefaultWhenNothingIsStored) {
   EXPECT_EQ(ftp.username, u"");
   EXPECT_EQ(ftp.password, u"");
   EXPECT_EQ(ftp.port, 21u);
+  EXPECT_FALSE(ftp.secure);
+  EXPECT_EQ(LoadFtpCaFile(store), "");
   EXPECT_EQ(LoadDefaultTemplate(store), u"");
   EXPECT_EQ(LoadLastTempFile(store), u"");
   // Reading never creates the file.
@@ -132,12 +134,64 @@ TEST_F(SettingsTest, ValuesOutOfRangeWrittenByTheViewAreClampedBeforeWriting) {
   EXPECT_EQ(v, 10000u);
 }
 
-TEST_F(SettingsTest, ImageResolutionBelowOneIsReplaced) {
-  for (uint32_t stored : {0u, 0xFFFFFFFFu, 0x80000000u}) {
+TEST_F(SettingsTest, ImageResolutionOtherThanTheSheetsChoicesIsReplaced) {
+  for (uint32_t stored : {0u, 0xFFFFFFFFu, 0x80000000u, 100000u, 241u}) {
     SettingsFile store(path_);
     ASSERT_TRUE(store.WriteSettingDword(setting::kImageResolution, stored));
     EXPECT_EQ(LoadViewPreferences(store).imageResolution, 640) << stored;
   }
+}
+
+// A hand-edited or damaged file gives only what the sheets accept: a value
+// out of range is replaced by the default (page size: both sides), or
+// clamped where the sheet clamps.
+TEST_F(SettingsTest, ValuesFromTheFileAreRangeCheckedLikeTheSheets) {
+  struct Case {
+    std::string_view name;
+    uint32_t stored;
+  } cases[] = {
+      {setting::kPageWidth, 0},
+      {setting::kPageWidth, 999},            // 9.99 tenths: below the smallest page
+      {setting::kPageHeight, 10000001},      // beyond 10 m
+      {setting::kPageHeight, 0xFFFFFFFF},
+      {setting::kMeasurementUnit, 5},
+      {setting::kMeasurementUnit, 0xFFFFFFFF},
+      {setting::kTextType, 0},
+      {setting::kTextType, 3},
+      {setting::kColorModel, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.stored));
+    fs::remove_all(dir_ + "/config");
+    SettingsFile store(path_);
+    ASSERT_TRUE(store.WriteSettingDword(c.name, c.stored));
+    // The other side in range: one side out of range is enough.
+    const std::string_view other = c.name == setting::kPageWidth ? setting::kPageHeight : setting::kPageWidth;
+    if (c.name == setting::kPageWidth || c.name == setting::kPageHeight) {
+      ASSERT_TRUE(store.WriteSettingDword(other, 300000));
+    }
+    const PageSize page = LoadDefaultPageSize(store);
+    EXPECT_EQ(page.width, 1480.0f);
+    EXPECT_EQ(page.height, 2100.0f);
+    int32_t unit = kUnitMm;
+    LoadMeasurementUnit(store, unit);
+    EXPECT_EQ(unit, kUnitMm);
+    EXPECT_EQ(LoadViewPreferences(store).textType, kTextArtistic);
+    EXPECT_EQ(LoadColorModel(store), 0);
+  }
+  // The edges the sheet takes are taken.
+  SettingsFile store(path_);
+  ASSERT_TRUE(store.WriteSettingDword(setting::kPageWidth, 1000));
+  ASSERT_TRUE(store.WriteSettingDword(setting::kPageHeight, 10000000));
+  ASSERT_TRUE(store.WriteSettingDword(setting::kMeasurementUnit, uint32_t(kUnitPixel)));
+  ASSERT_TRUE(store.WriteSettingDword(setting::kTextHeight, 1000000000));
+  EXPECT_EQ(LoadDefaultPageSize(store).width, 10.0f);
+  EXPECT_EQ(LoadDefaultPageSize(store).height, 100000.0f);
+  int32_t unit = kUnitMm;
+  LoadMeasurementUnit(store, unit);
+  EXPECT_EQ(unit, kUnitPixel);
+  // A text height beyond 1000 points is cut to it.
+  EXPECT_NEAR(LoadViewPreferences(store).textHeight, 3527.77f, 0.01f);
 }
 
 TEST_F(SettingsTest, EveryValueSurvivesARoundTrip) {
@@ -151,9 +205,9 @@ TEST_F(SettingsTest, EveryValueSurvivesARoundTrip) {
   p.gridSpacing = 55.5f;
   p.snapSpacing = 12.34f;
   p.antiAlias = true;
-  p.imageResolution = 1234;
+  p.imageResolution = 480;
   p.showScrollBars = true;
-  FtpAccount ftp{u"ftp.example.org", u"/in \"box\"", u"jos\u00E9", u"p\\w=d\n\u20AC", 2121};
+  FtpAccount ftp{u"ftp.example.org", u"/in \"box\"", u"jos\u00E9", u"p\\w=d\n\u20AC", 2121, true};
   {
     SettingsFile store(path_);
     SaveViewPreferences(store, p);
@@ -177,7 +231,7 @@ TEST_F(SettingsTest, EveryValueSurvivesARoundTrip) {
   EXPECT_FLOAT_EQ(q.gridSpacing, 55.5f);
   EXPECT_FLOAT_EQ(q.snapSpacing, 12.34f);
   EXPECT_TRUE(q.antiAlias);
-  EXPECT_EQ(q.imageResolution, 1234);
+  EXPECT_EQ(q.imageResolution, 480);
   EXPECT_TRUE(q.showScrollBars);
   int32_t unit = kUnitMm;
   LoadMeasurementUnit(store, unit);
@@ -193,6 +247,7 @@ TEST_F(SettingsTest, EveryValueSurvivesARoundTrip) {
   EXPECT_EQ(back.username, ftp.username);
   EXPECT_EQ(back.password, ftp.password);
   EXPECT_EQ(back.port, 2121u);
+  EXPECT_TRUE(back.secure);
   EXPECT_EQ(LoadDefaultTemplate(store), u"Invoice");
   EXPECT_EQ(LoadLastTempFile(store), u"drawing1.pdf");
 }

@@ -255,5 +255,19 @@ TEST(SvgReaderTest, HostileFilesStayBounded) {
   }
 }
 
+TEST(SvgReaderTest, ALongPathUsedOftenIsReadWithinALimit) {
+  // 10,000 segments used 2,000 times: 20 million nodes without a limit.
+  std::string d = "M0 0";
+  for (int i = 0; i < 10000; ++i) d += (i % 2) ? "l.001 1" : "l.001 -1";
+  std::string body = "<defs><path id='p' fill='none' stroke='black' d='" + d + "'/></defs>";
+  for (int i = 0; i < 2000; ++i) body += "<use xlink:href='#p'/>";
+  Drawing drawing;
+  ImportReport report;
+  ASSERT_TRUE(ReadSvg(Page(body), ".", drawing, report));
+  EXPECT_GT(drawing.Count(), 10);
+  EXPECT_LT(drawing.Count(), 2000);
+  EXPECT_TRUE(Reported(report, "drawing too large; the rest left out"));
+}
+
 }  // namespace
 }  // namespace zel

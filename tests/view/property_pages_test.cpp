@@ -267,7 +267,7 @@ TEST_F(PropertyPagesTest, FontPageMixedStylesSizeAndAngle) {
   f.size = u"12";
   f.italic = TriState::kTicked;
   f.angle = u"30";
-  ASSERT_TRUE(ApplyFontFields(target_, f));
+  ASSERT_TRUE(ApplyFontFields(target_, loaded, f));
   EXPECT_EQ(editor_.UndoCount(), 1u);
   const TextContent& a = *drawing_.GetShape(2)->text();
   const TextContent& b = *drawing_.GetShape(4)->text();
@@ -279,7 +279,7 @@ TEST_F(PropertyPagesTest, FontPageMixedStylesSizeAndAngle) {
   // A paragraph text keeps angle 0.
   drawing_.GetShape(4)->text()->textType = kTextParagraph;
   f.angle = u"45";
-  ASSERT_TRUE(ApplyFontFields(target_, f));
+  ASSERT_TRUE(ApplyFontFields(target_, loaded, f));
   EXPECT_EQ(drawing_.GetShape(4)->text()->angle, 0.0f);
   EXPECT_EQ(drawing_.GetShape(2)->text()->angle, 45.0f);
 }
@@ -287,30 +287,32 @@ TEST_F(PropertyPagesTest, FontPageMixedStylesSizeAndAngle) {
 TEST_F(PropertyPagesTest, FontPageRefusesSizesAndAnglesItCannotTake) {
   Select({2});
   const std::vector<uint8_t> before = Snapshot();
+  const FontFields loaded = LoadFontFields(target_, {});
   for (const char16_t* size : {u"abc", u"0", u"-3", u"100000", u"1e9"}) {
-    FontFields f = LoadFontFields(target_, {});
+    FontFields f = loaded;
     f.size = size;
     std::u16string message;
-    EXPECT_FALSE(ValidateFontFields(f, message)) << std::string(size, size + std::char_traits<char16_t>::length(size));
+    EXPECT_FALSE(ValidateFontFields(loaded, f, message)) << std::string(size, size + std::char_traits<char16_t>::length(size));
     EXPECT_FALSE(message.empty());
-    EXPECT_FALSE(ApplyFontFields(target_, f));
+    EXPECT_FALSE(ApplyFontFields(target_, loaded, f));
   }
-  FontFields f = LoadFontFields(target_, {});
+  FontFields f = loaded;
   f.angle = u"99999";
-  EXPECT_FALSE(ApplyFontFields(target_, f));
+  EXPECT_FALSE(ApplyFontFields(target_, loaded, f));
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(editor_.UndoCount(), 0u);
 }
 
 TEST_F(PropertyPagesTest, TextPageContentTypeAndDefaults) {
   Select({2});
-  TextFields f = LoadTextFields(target_);
+  const TextFields loaded = LoadTextFields(target_);
+  TextFields f = loaded;
   EXPECT_EQ(f.text, u"one\ntwo");
   EXPECT_EQ(f.type, kTextArtistic);
   const RectF bounds = drawing_.GetShape(2)->bounds;
   f.text = u"f(x) = 2 (draft)\nnext";
   f.type = kTextParagraph;
-  ASSERT_TRUE(ApplyTextFields(target_, f));
+  ASSERT_TRUE(ApplyTextFields(target_, loaded, f));
   const TextContent& t = *drawing_.GetShape(2)->text();
   EXPECT_EQ(t.text, u"f(x) = 2 (draft)\r\nnext");
   EXPECT_EQ(t.textType, kTextParagraph);
@@ -323,7 +325,7 @@ TEST_F(PropertyPagesTest, TextPageContentTypeAndDefaults) {
   Select({});
   target_.mode = kSheetText;
   style_.angle = 30;
-  ApplyTextFields(target_, TextFields{u"", kTextParagraph});
+  ApplyTextFields(target_, LoadTextFields(target_), TextFields{u"", kTextParagraph});
   EXPECT_EQ(style_.text, u"my text");
   EXPECT_EQ(style_.textType, kTextParagraph);
   EXPECT_EQ(style_.angle, 0.0f);

@@ -32,9 +32,10 @@ void ColorPageModel::Load(const SheetTarget& target, int colorModel) {
       } else {
         penStyle_ = kStyleMixed;
       }
-      if (target.Agrees(Attribute::kLineWidth)) width_ = std::min(p.lineWidth, 10);
+      widthKnown_ = target.Agrees(Attribute::kLineWidth);
+      if (widthKnown_) width_ = std::min(p.lineWidth, 10);
       widthIndex_ = -1;
-      if (target.Agrees(Attribute::kLineWidth) && penStyle_ != kPenNull && width_ % 3 == 0) widthIndex_ = width_ / 3;
+      if (widthKnown_ && penStyle_ != kPenNull && width_ % 3 == 0) widthIndex_ = width_ / 3;
     }
   } else if (target.style) {
     const CurrentStyle& s = *target.style;
@@ -43,14 +44,15 @@ void ColorPageModel::Load(const SheetTarget& target, int colorModel) {
     penColor_ = s.penColor;
     brushStyle_ = s.brushStyle;
     fillColor_ = target.textToolActive || target.mode == kSheetText ? s.textColor : s.fillColor;
-    fillKnown_ = lineKnown_ = true;
+    fillKnown_ = lineKnown_ = widthKnown_ = true;
     UpdateWidthIndex();
   }
   widthChosen_ = false;
+  fillColorPicked_ = brushPicked_ = penColorPicked_ = penStylePicked_ = false;
 }
 
 void ColorPageModel::UpdateWidthIndex() {
-  widthIndex_ = penStyle_ != kPenNull && width_ >= 0 && width_ <= 9 && width_ % 3 == 0 ? width_ / 3 : -1;
+  widthIndex_ = widthKnown_ && penStyle_ != kPenNull && width_ >= 0 && width_ <= 9 && width_ % 3 == 0 ? width_ / 3 : -1;
 }
 
 bool ColorPageModel::editedIsNone() const {
@@ -77,31 +79,31 @@ bool ColorPageModel::TypeFields(const std::array<int, 3>& f) {
   const std::array<int, 3> limits = FieldLimits();
   for (int i = 0; i < 3; ++i)
     if (f[i] < 0 || f[i] > limits[i]) return false;
+  // The fields as they are shown are no pick: a toolkit may report a value
+  // it was given, and a colour the shapes disagree on shows a stand-in.
+  if (f == Fields()) return true;
   const ColorRef c = colorModel_ == kColorModelRgb ? MakeColor(f[0], f[1], f[2])
                                                    : HslToRgb(f[0], f[2] / 100.0, f[1] / 100.0);
   PickColor(c);
   return true;
 }
 
-void ColorPageModel::EditFill() {
-  editingFill_ = true;
-  fillKnown_ = true;
-}
+// Choosing which colour the palette edits writes nothing: only a pick does.
+void ColorPageModel::EditFill() { editingFill_ = true; }
 
 void ColorPageModel::EditLine() {
-  if (!lineControls_) return;
-  editingFill_ = false;
-  lineKnown_ = true;
+  if (lineControls_) editingFill_ = false;
 }
 
 void ColorPageModel::PickNone() {
   if (editingFill_) {
     brushStyle_ = kBrushNull;
-    fillKnown_ = true;
+    brushPicked_ = true;
   } else {
     penStyle_ = kPenNull;
-    lineKnown_ = true;
+    penStylePicked_ = true;
     widthIndex_ = -1;
+    widthChosen_ = false;
   }
   setMode_ = false;
 }
@@ -110,11 +112,11 @@ void ColorPageModel::PickColor(ColorRef color) {
   if (editingFill_) {
     fillColor_ = color;
     brushStyle_ = kBrushSolid;
-    fillKnown_ = true;
+    fillKnown_ = fillColorPicked_ = brushPicked_ = true;
   } else {
     penColor_ = color;
     penStyle_ = kPenSolid;
-    lineKnown_ = true;
+    lineKnown_ = penColorPicked_ = penStylePicked_ = true;
     if (!widthChosen_) UpdateWidthIndex();
   }
 }
@@ -148,45 +150,30 @@ void ColorPageModel::ChooseWidth(int index) {
   if (index < 0 || index > 3) return;
   widthIndex_ = index;
   width_ = 3 * index;
-  widthChosen_ = true;
-  if (penStyle_ == kPenNull) penStyle_ = kPenSolid;
+  widthKnown_ = widthChosen_ = true;
+  if (penStyle_ == kPenNull) {
+    penStyle_ = kPenSolid;
+    penStylePicked_ = true;
+  }
 }
 
 bool ColorPageModel::Apply(const SheetTarget& target) const {
-  // A width is written only when the combo shows one: a wider line than the
-  // combo offers stays as it is.
-  const bool widthKnown = widthIndex_ >= 0;
-  const int32_t width = widthKnown ? 3 * widthIndex_ : width_;
   if (target.hasSelection() && target.mode != kSheetText) {
-    // Mixed styles (-1) are never written; the colour alone is.
-    const auto writes = [&](const Shape& s) {
-      if (const PathContent* p = s.path()) {
-        if (fillKnown_ && (s.fillColor != fillColor_ || (brushStyle_ >= 0 && p->brushStyle != brushStyle_)))
-          return true;
-        if (lineKnown_ && (p->penColor != penColor_ || (penStyle_ >= 0 && p->penStyle != penStyle_))) return true;
-        return widthKnown && p->lineWidth != width;
-      }
-      return s.text() && fillKnown_ && s.fillColor != fillColor_;
-    };
-    bool any = false;
-    for (int i : target.selection)
-      if (const Shape* s = target.shape(i); s && writes(*s)) any = true;
-    if (!any) return false;
+    // Only what the user picked is written: a value the shapes disagree on
+    // stays with each shape, and so does a width wider than the combo offers.
+    const bool width = widthChosen_ && widthIndex_ >= 0;
+    if (!fillColorPicked_ && !brushPicked_ && !penColorPicked_ && !penStylePicked_ && !width) return false;
     return target.Change([&](Drawing& d) {
       for (int i : target.selection) {
         Shape* s = d.GetShape(i);
         if (!s) continue;
         if (PathContent* p = s->path()) {
-          if (fillKnown_) {
-            s->fillColor = fillColor_;
-            if (brushStyle_ >= 0) p->brushStyle = brushStyle_;
-          }
-          if (lineKnown_) {
-            p->penColor = penColor_;
-            if (penStyle_ >= 0) p->penStyle = penStyle_;
-          }
-          if (widthKnown) p->lineWidth = width;
-        } else if (s->text() && fillKnown_) {
+          if (fillColorPicked_) s->fillColor = fillColor_;
+          if (brushPicked_ && brushStyle_ >= 0) p->brushStyle = brushStyle_;
+          if (penColorPicked_) p->penColor = penColor_;
+          if (penStylePicked_ && penStyle_ >= 0) p->penStyle = penStyle_;
+          if (width) p->lineWidth = 3 * widthIndex_;
+        } else if (s->text() && fillColorPicked_) {
           s->fillColor = fillColor_;
         }
       }
@@ -195,7 +182,7 @@ bool ColorPageModel::Apply(const SheetTarget& target) const {
   if (!target.style) return false;
   CurrentStyle& s = *target.style;
   if (penStyle_ >= 0) s.penStyle = penStyle_;
-  s.lineWidth = width;
+  s.lineWidth = widthIndex_ >= 0 ? 3 * widthIndex_ : width_;
   s.penColor = penColor_;
   if (brushStyle_ >= 0) s.brushStyle = brushStyle_;
   if (target.textToolActive || target.mode == kSheetText) s.textColor = fillColor_;

@@ -46,8 +46,10 @@ class ColorPageModel {
   // --- what the user does ---------------------------------------------------
   void SetColorModel(int model);
   // The typed fields become the edited colour, drawn solid. Values outside
-  // a field's range are refused and change nothing (false).
+  // a field's range are refused and change nothing (false); the values
+  // already shown are no change.
   bool TypeFields(const std::array<int, 3>& fields);
+  // Which colour the palette and fields act on; writes nothing by itself.
   void EditFill();
   void EditLine();
   // The "none" cell: no fill, or no line; set mode ends.
@@ -64,17 +66,25 @@ class ColorPageModel {
   bool ToggleSet(ColorPalettes& palettes);
   void ChooseWidth(int index);
 
-  // OK: writes the known values to the selected shapes (one undo step) or
-  // to the style for new shapes. True when shapes changed.
+  // OK: writes what the user picked to the selected shapes (one undo step,
+  // none when nothing would change) or every value to the style for new
+  // shapes. True when shapes changed.
   bool Apply(const SheetTarget& target) const;
 
  private:
   void UpdateWidthIndex();
 
   bool editingFill_ = true;
+  // The values every selected shape agrees on (or the style's).
   bool fillKnown_ = false;
   bool lineKnown_ = false;
-  bool widthChosen_ = false;  // the user picked a width or it was shown
+  bool widthKnown_ = false;
+  // What the user picked; only these are written to the selection.
+  bool fillColorPicked_ = false;
+  bool brushPicked_ = false;
+  bool penColorPicked_ = false;
+  bool penStylePicked_ = false;
+  bool widthChosen_ = false;
   int32_t width_ = 0;
   int32_t penStyle_ = kPenNull;
   ColorRef penColor_;

@@ -11,8 +11,7 @@ namespace zel {
 
 namespace {
 
-// The largest size and angle the page takes.
-constexpr int kMaxPoints = 1000;
+// The largest angle the page takes.
 constexpr int kMaxDegrees = 3600;
 
 int AlignmentIndex(int32_t alignment) {
@@ -95,15 +94,16 @@ FontFields LoadFontFields(const SheetTarget& target, const std::vector<std::u16s
   return f;
 }
 
-bool ValidateFontFields(const FontFields& f, std::u16string& message) {
-  if (!f.size.empty()) {
+bool ValidateFontFields(const FontFields& loaded, const FontFields& f, std::u16string& message) {
+  // A field as it was loaded is not read: it stands for the stored value.
+  if (!f.size.empty() && f.size != loaded.size) {
     const std::optional<int> points = ScanInteger(f.size);
-    if (!points || *points < 1 || *points > kMaxPoints) {
+    if (!points || *points < 1 || *points > kMaxFontPoints) {
       message = u"The font size must be a whole number of points from 1 to 1000.";
       return false;
     }
   }
-  if (!f.angle.empty() && f.angleEnabled) {
+  if (!f.angle.empty() && f.angle != loaded.angle && f.angleEnabled) {
     const std::optional<int> degrees = ScanInteger(f.angle);
     if (!degrees || *degrees < -kMaxDegrees || *degrees > kMaxDegrees) {
       message = u"The angle must be a whole number of degrees from -3600 to 3600.";
@@ -113,21 +113,36 @@ bool ValidateFontFields(const FontFields& f, std::u16string& message) {
   return true;
 }
 
-bool ApplyFontFields(const SheetTarget& target, const FontFields& f) {
+bool ApplyFontFields(const SheetTarget& target, const FontFields& loaded, const FontFields& f) {
   std::u16string message;
-  if (!ValidateFontFields(f, message)) return false;
-  const std::optional<int> points = f.size.empty() ? std::nullopt : ScanInteger(f.size);
-  const std::optional<int> degrees = f.angle.empty() ? std::nullopt : ScanInteger(f.angle);
+  if (!ValidateFontFields(loaded, f, message)) return false;
+  // Only the fields the user changed are written; the others keep each
+  // text's exact value (the fields show sizes and angles rounded).
+  const auto changed = [](const std::u16string& now, const std::u16string& before) {
+    return !now.empty() && now != before;
+  };
+  const std::optional<int> points = changed(f.size, loaded.size) ? ScanInteger(f.size) : std::nullopt;
+  const std::optional<int> degrees = changed(f.angle, loaded.angle) ? ScanInteger(f.angle) : std::nullopt;
+  const bool face = changed(f.face, loaded.face);
+  const bool alignment = f.alignment >= 0 && f.alignment != loaded.alignment;
+  const auto bits = [&](uint32_t v) {
+    if (f.bold != loaded.bold) v = ApplyBit(v, kTextBold, f.bold);
+    if (f.italic != loaded.italic) v = ApplyBit(v, kTextItalic, f.italic);
+    if (f.underline != loaded.underline) v = ApplyBit(v, kTextUnderline, f.underline);
+    return v;
+  };
   const bool useSelection = target.hasSelection() && target.mode != kSheetText && target.HasKind(KindText);
   if (useSelection) {
+    if (!points && !degrees && !face && !alignment && f.bold == loaded.bold && f.italic == loaded.italic &&
+        f.underline == loaded.underline)
+      return false;
     return target.Change([&](Drawing& d) {
       for (int i : target.selection) {
         TextContent* t = d.GetShape(i) ? d.GetShape(i)->text() : nullptr;
         if (!t) continue;
-        if (!f.face.empty()) t->faceName = f.face;
-        if (f.alignment >= 0) t->alignment = AlignmentOf(f.alignment);
-        t->styleBits = ApplyBit(ApplyBit(ApplyBit(t->styleBits, kTextBold, f.bold), kTextItalic, f.italic),
-                                kTextUnderline, f.underline);
+        if (face) t->faceName = f.face;
+        if (alignment) t->alignment = AlignmentOf(f.alignment);
+        t->styleBits = bits(t->styleBits);
         if (points) t->size = HeightFromPoints(*points);
         if (degrees) t->angle = t->paragraph() ? 0.0f : float(*degrees);
       }
@@ -135,10 +150,9 @@ bool ApplyFontFields(const SheetTarget& target, const FontFields& f) {
   }
   if (!target.style) return false;
   CurrentStyle& s = *target.style;
-  if (!f.face.empty()) s.faceName = f.face;
-  if (f.alignment >= 0) s.alignment = AlignmentOf(f.alignment);
-  s.styleBits = ApplyBit(ApplyBit(ApplyBit(s.styleBits, kTextBold, f.bold), kTextItalic, f.italic),
-                         kTextUnderline, f.underline);
+  if (face) s.faceName = f.face;
+  if (alignment) s.alignment = AlignmentOf(f.alignment);
+  s.styleBits = bits(s.styleBits);
   if (points) s.textSize = HeightFromPoints(*points);
   if (s.textType == kTextParagraph) s.angle = 0.0f;
   else if (degrees) s.angle = float(*degrees);

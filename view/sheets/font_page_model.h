@@ -11,6 +11,9 @@
 
 namespace zel {
 
+// The largest size the page takes, in points.
+inline constexpr int kMaxFontPoints = 1000;
+
 // A style check box: ticked, clear, or indeterminate (the texts disagree).
 enum class TriState { kClear, kTicked, kMixed };
 
@@ -33,14 +36,17 @@ const std::vector<std::u16string>& FontAngleItems();
 // spelling of a name matched without regard to case.
 FontFields LoadFontFields(const SheetTarget& target, const std::vector<std::u16string>& families);
 
-// Checks the typed size and angle: empty or a number. false with a message
-// for the user otherwise (the fields stay as typed).
-bool ValidateFontFields(const FontFields& f, std::u16string& message);
+// Checks the size and angle the user changed from loaded: empty or a
+// number. false with a message for the user otherwise (the fields stay as
+// typed).
+bool ValidateFontFields(const FontFields& loaded, const FontFields& f, std::u16string& message);
 
-// Writes the fields (one undo step for the selected texts, recomputing their
-// bounds) or into the style; a paragraph text keeps angle 0. Invalid fields
-// change nothing. True when shapes changed.
-bool ApplyFontFields(const SheetTarget& target, const FontFields& f);
+// Writes the fields that differ from loaded (one undo step for the selected
+// texts, recomputing their bounds; none when nothing would change) or into
+// the style. Untouched fields leave each text's exact value; a paragraph
+// text keeps angle 0. Invalid fields change nothing. True when shapes
+// changed.
+bool ApplyFontFields(const SheetTarget& target, const FontFields& loaded, const FontFields& f);
 
 // The point size of a height in tenths of a millimetre, and back.
 int PointsFromHeight(float height);

@@ -22,24 +22,32 @@ void SetSpins(GeneralSettings& g, const ViewPreferences& prefs, float f) {
   g.snapPosition = RoundToInt(prefs.snapSpacing / f);
 }
 
-// A typed length in tenths, or fallback when it does not read.
-double TenthsOf(const std::u16string& text, float factor, double fallback) {
-  const std::optional<double> v = ScanNumber(text);
-  return v && std::isfinite(*v) ? *v * factor : fallback;
+}  // namespace
+
+ShownLength ShownLength::Of(double tenths, const UnitScale& unit) {
+  return ShownLength{tenths, FormatFixed(tenths / unit.factor, unit.decimals)};
 }
 
-}  // namespace
+std::optional<double> ShownLength::Read(const std::u16string& field, const UnitScale& unit) const {
+  if (field == text) return tenths;
+  const std::optional<double> v = ScanNumber(field);
+  if (!v || !std::isfinite(*v)) return std::nullopt;
+  return *v * unit.factor;
+}
 
 GeneralSettings LoadGeneralSettings(const ViewPreferences& prefs, int32_t unit, const UnitTable& units) {
   GeneralSettings g;
   g.maxPixelsIndex = 3;
   for (size_t i = 0; i < kMaxPixelChoices.size(); ++i)
     if (prefs.imageResolution == kMaxPixelChoices[i]) g.maxPixelsIndex = int(i);
+  g.maxPixelsShown = g.maxPixelsIndex;
   g.unit = unit >= 0 && unit < int32_t(units.size()) ? unit : kUnitMm;
   const UnitScale& u = ScaleOf(g.unit, units);
   SetSpins(g, prefs, u.factor);
-  g.grid = FormatFixed(prefs.gridSpacing / u.factor, u.decimals);
-  g.snap = FormatFixed(prefs.snapSpacing / u.factor, u.decimals);
+  g.gridShown = ShownLength::Of(prefs.gridSpacing, u);
+  g.snapShown = ShownLength::Of(prefs.snapSpacing, u);
+  g.grid = g.gridShown.text;
+  g.snap = g.snapShown.text;
   g.antiAlias = prefs.antiAlias;
   return g;
 }
@@ -48,11 +56,14 @@ void ChangeGeneralUnit(GeneralSettings& g, int32_t unit, const UnitTable& units)
   if (unit < 0 || unit >= int32_t(units.size())) return;
   const UnitScale& from = ScaleOf(g.unit, units);
   const UnitScale& to = units[size_t(unit)];
+  // An untouched field carries its exact value into the new unit.
+  g.gridShown = ShownLength::Of(g.gridShown.Read(g.grid, from).value_or(g.gridPosition * from.factor), to);
+  g.snapShown = ShownLength::Of(g.snapShown.Read(g.snap, from).value_or(g.snapPosition * from.factor), to);
   ViewPreferences shown;
-  shown.gridSpacing = float(TenthsOf(g.grid, from.factor, g.gridPosition * from.factor));
-  shown.snapSpacing = float(TenthsOf(g.snap, from.factor, g.snapPosition * from.factor));
-  g.grid = FormatFixed(shown.gridSpacing / to.factor, to.decimals);
-  g.snap = FormatFixed(shown.snapSpacing / to.factor, to.decimals);
+  shown.gridSpacing = float(g.gridShown.tenths);
+  shown.snapSpacing = float(g.snapShown.tenths);
+  g.grid = g.gridShown.text;
+  g.snap = g.snapShown.text;
   SetSpins(g, shown, to.factor);
   g.unit = unit;
 }
@@ -60,11 +71,15 @@ void ChangeGeneralUnit(GeneralSettings& g, int32_t unit, const UnitTable& units)
 void ApplyGeneralSettings(const GeneralSettings& g, const UnitTable& units, ViewPreferences& prefs,
                           int32_t& unit) {
   unit = g.unit;
-  const float f = ScaleOf(g.unit, units).factor;
-  prefs.gridSpacing = float(std::clamp(TenthsOf(g.grid, f, prefs.gridSpacing), 10.0, 3000.0));
-  prefs.snapSpacing = float(std::clamp(TenthsOf(g.snap, f, prefs.snapSpacing), 0.0, 100.0));
+  const UnitScale& u = ScaleOf(g.unit, units);
+  if (const std::optional<double> grid = g.gridShown.Read(g.grid, u))
+    prefs.gridSpacing = float(std::clamp(*grid, 10.0, 3000.0));
+  if (const std::optional<double> snap = g.snapShown.Read(g.snap, u))
+    prefs.snapSpacing = float(std::clamp(*snap, 0.0, 100.0));
   prefs.antiAlias = g.antiAlias;
-  prefs.imageResolution = kMaxPixelChoices[size_t(std::clamp(g.maxPixelsIndex, 0, 3))];
+  // The export size changes only with its choice.
+  if (g.maxPixelsIndex != g.maxPixelsShown)
+    prefs.imageResolution = kMaxPixelChoices[size_t(std::clamp(g.maxPixelsIndex, 0, 3))];
 }
 
 const std::vector<Paper>& PaperTable() {
@@ -95,8 +110,10 @@ PageSettings LoadPageSettings(PageSize page, bool showPage, const UnitScale& uni
   PageSettings p;
   p.unit = unit;
   p.orientation = page.width <= page.height ? 0 : 1;
-  p.width = FormatFixed(page.width / unit.factor, unit.decimals);
-  p.height = FormatFixed(page.height / unit.factor, unit.decimals);
+  p.widthShown = ShownLength::Of(page.width, unit);
+  p.heightShown = ShownLength::Of(page.height, unit);
+  p.width = p.widthShown.text;
+  p.height = p.heightShown.text;
   p.paper = MatchPaper(page.width, page.height);
   p.showPage = showPage;
   return p;
@@ -111,8 +128,10 @@ void ChoosePaper(PageSettings& p, int paper) {
   const Paper& s = PaperTable()[size_t(paper)];
   const float w = p.orientation == 0 ? s.width : s.height;
   const float h = p.orientation == 0 ? s.height : s.width;
-  p.width = FormatFixed(w / p.unit.factor, p.unit.decimals);
-  p.height = FormatFixed(h / p.unit.factor, p.unit.decimals);
+  p.widthShown = ShownLength::Of(w, p.unit);
+  p.heightShown = ShownLength::Of(h, p.unit);
+  p.width = p.widthShown.text;
+  p.height = p.heightShown.text;
 }
 
 void TypePageSize(PageSettings& p) {
@@ -126,19 +145,23 @@ void ChooseOrientation(PageSettings& p, int orientation) {
   p.orientation = orientation == 1 ? 1 : 0;
   const std::optional<double> w = ScanNumber(p.width), h = ScanNumber(p.height);
   if (!w || !h) return;
-  if ((p.orientation == 0 && *w > *h) || (p.orientation == 1 && *w < *h)) std::swap(p.width, p.height);
+  if ((p.orientation == 0 && *w > *h) || (p.orientation == 1 && *w < *h)) {
+    std::swap(p.width, p.height);
+    std::swap(p.widthShown, p.heightShown);
+  }
 }
 
 bool ReadPageSize(const PageSettings& p, PageSize& size, std::u16string& message) {
-  const std::optional<double> w = ScanNumber(p.width), h = ScanNumber(p.height);
-  const auto ok = [](double tenths) { return std::isfinite(tenths) && tenths >= kMinPageSide && tenths <= kMaxPageSide; };
-  const double tw = w ? *w * p.unit.factor : 0.0, th = h ? *h * p.unit.factor : 0.0;
-  if (!w || !h || !ok(tw) || !ok(th)) {
+  const std::optional<double> tw = p.widthShown.Read(p.width, p.unit), th = p.heightShown.Read(p.height, p.unit);
+  const auto ok = [](const std::optional<double>& tenths) {
+    return tenths && std::isfinite(*tenths) && *tenths >= kMinPageSide && *tenths <= kMaxPageSide;
+  };
+  if (!ok(tw) || !ok(th)) {
     message = u"The page width and height must be numbers from " + FormatFixed(kMinPageSide / p.unit.factor, p.unit.decimals) +
               u" to " + FormatFixed(kMaxPageSide / p.unit.factor, p.unit.decimals) + u" " + p.unit.label + u".";
     return false;
   }
-  size = PageSize{float(tw), float(th)};
+  size = PageSize{float(*tw), float(*th)};
   return true;
 }
 

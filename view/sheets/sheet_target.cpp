@@ -1,6 +1,9 @@
 #include "view/sheets/sheet_target.h"
 
 #include <cwctype>
+#include <memory>
+
+#include "model/byte_stream.h"
 
 namespace zel {
 
@@ -46,7 +49,36 @@ bool Equal(Attribute a, const Shape& ref, const Shape& s) {
   }
 }
 
+std::vector<uint8_t> Record(const Shape& s) {
+  ByteWriter w;
+  s.Write(w);
+  return w.bytes();
+}
+
 }  // namespace
+
+bool SheetTarget::ChangesAnything(const std::function<void(Drawing&)>& change) const {
+  // The change is tried on the selected shapes and taken back: a page whose
+  // values equal what the shapes hold must leave no step and no mark.
+  std::vector<std::unique_ptr<Shape>> kept;
+  std::vector<std::vector<uint8_t>> before;
+  for (int i : selection) {
+    const Shape* s = shape(i);
+    kept.push_back(s ? s->Clone() : nullptr);
+    before.push_back(s ? Record(*s) : std::vector<uint8_t>());
+  }
+  change(*drawing);
+  bool differs = false;
+  for (size_t k = 0; k < selection.size(); ++k) {
+    Shape* s = drawing->GetShape(selection[k]);
+    if (!s || !kept[k]) continue;
+    if (Record(*s) != before[k]) differs = true;
+    const uint32_t flags = s->flags;
+    s->CopyFrom(*kept[k]);
+    s->flags = flags;
+  }
+  return differs;
+}
 
 bool SheetTarget::HasKind(uint32_t kind) const { return First(kind) != nullptr; }
 
@@ -75,7 +107,8 @@ bool SheetTarget::Agrees(Attribute a) const {
 }
 
 bool SheetTarget::Change(const std::function<void(Drawing&)>& change) const {
-  if (!editor || !hasSelection()) return false;
+  if (!editor || !drawing || !hasSelection()) return false;
+  if (!ChangesAnything(change)) return false;
   if (!editor->ChangeShapes(selection, change)) return false;
   if (markModified) markModified();
   return true;

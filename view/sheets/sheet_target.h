@@ -61,9 +61,13 @@ struct SheetTarget {
   // Whether every selected shape (of the kinds the attribute concerns)
   // agrees with the reference shape on it; true without a selection.
   bool Agrees(Attribute a) const;
-  // Records one undo step of the selected shapes and runs change; false,
-  // recording nothing, when there is no selection.
+  // Records one undo step of the selected shapes, runs change and marks the
+  // document modified; false, recording and marking nothing, when there is
+  // no selection or change would leave every selected shape as it is.
   bool Change(const std::function<void(Drawing&)>& change) const;
+  // Whether change would alter a selected shape; the shapes are left as
+  // they were.
+  bool ChangesAnything(const std::function<void(Drawing&)>& change) const;
 };
 
 // The pages the sheet shows, in order, for its mode and selection.

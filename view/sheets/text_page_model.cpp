@@ -39,22 +39,28 @@ TextFields LoadTextFields(const SheetTarget& target) {
   return f;
 }
 
-bool ApplyTextFields(const SheetTarget& target, const TextFields& f) {
-  const std::u16string text = ModelTextFromEdit(f.text);
+bool ApplyTextFields(const SheetTarget& target, const TextFields& loaded, const TextFields& f) {
+  // The text as loaded stands for each text's own: written back it could
+  // change line breaks, or replace texts that differ by one they do not.
+  const bool writeText = !f.text.empty() && f.text != loaded.text;
+  const std::u16string text = writeText ? ModelTextFromEdit(f.text) : std::u16string();
+  // No type chosen (the texts disagree) keeps each text's own.
+  const bool writeType = (f.type == kTextArtistic || f.type == kTextParagraph) && f.type != loaded.type;
   if (target.hasSelection() && target.mode != kSheetText && target.HasKind(KindText)) {
+    if (!writeText && !writeType) return false;
     return target.Change([&](Drawing& d) {
       for (int i : target.selection) {
         Shape* s = d.GetShape(i);
         TextContent* t = s ? s->text() : nullptr;
         if (!t) continue;
-        if (f.type == kTextArtistic) {
+        if (writeType && f.type == kTextArtistic) {
           t->textType = kTextArtistic;
-        } else if (f.type == kTextParagraph) {
+        } else if (writeType && f.type == kTextParagraph) {
           t->angle = 0.0f;
           if (!t->paragraph()) t->corner = PointF{s->bounds.xmax, s->bounds.ymax};
           t->textType = kTextParagraph;
         }
-        if (!text.empty()) t->text = text;
+        if (writeText) t->text = text;
       }
     });
   }
@@ -62,7 +68,7 @@ bool ApplyTextFields(const SheetTarget& target, const TextFields& f) {
   CurrentStyle& s = *target.style;
   if (f.type == kTextArtistic || f.type == kTextParagraph) s.textType = f.type;
   if (f.type == kTextParagraph) s.angle = 0.0f;
-  if (!text.empty()) s.text = text;
+  if (writeText) s.text = text;
   return false;
 }
 
