@@ -234,6 +234,11 @@ void Interpreter::DrawImage(QPDFObjectHandle stream) {
   double x0 = std::min({p00.x, p10.x, p01.x, p11.x}), x1 = std::max({p00.x, p10.x, p01.x, p11.x});
   double y0 = std::min({p00.y, p10.y, p01.y, p11.y}), y1 = std::max({p00.y, p10.y, p01.y, p11.y});
   if (!(x1 > x0 && y1 > y0)) return;
+  if (!(std::fabs(x0) <= kMaxCoordinatePoints && std::fabs(x1) <= kMaxCoordinatePoints &&
+        std::fabs(y0) <= kMaxCoordinatePoints && std::fabs(y1) <= kMaxCoordinatePoints)) {
+    Note("shape beyond the coordinate range dropped");
+    return;
+  }
   // The first row belongs at the unit square's top edge (v = 1).
   const bool flipY = gs_.ctm.Upright() && p01.y > p00.y;
   const bool flipX = gs_.ctm.Upright() && p10.x < p00.x;

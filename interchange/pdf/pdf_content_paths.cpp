@@ -107,6 +107,12 @@ void Interpreter::Paint(bool fill, bool stroke, bool close, bool evenOdd) {
 
 void Interpreter::AddPathShape(const std::vector<std::vector<PointF>>& input, bool fill, bool stroke) {
   if (!fill && !stroke) return;
+  for (const auto& l : input)
+    for (PointF p : l)
+      if (!(std::fabs(p.x) <= kMaxCoordinatePoints && std::fabs(p.y) <= kMaxCoordinatePoints)) {
+        Note("shape beyond the coordinate range dropped");
+        return;
+      }
   const std::vector<std::vector<PointF>>* lists = &input;
   std::vector<std::vector<PointF>> cut, dashes;
   // A dashed stroke becomes its dashes: open pieces the drawing holds as

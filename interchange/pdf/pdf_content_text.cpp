@@ -122,6 +122,10 @@ void Interpreter::EmitText(const std::u16string& text, double offset, double end
   const PdfFont& font = *gs_.font;
   const Matrix run = tm_.Then(gs_.ctm);
   const PointF origin = Matrix{1, 0, 0, 1, offset * gs_.hscale, gs_.rise}.Then(run).Apply(0, 0);
+  if (!(std::fabs(origin.x) <= kMaxCoordinatePoints && std::fabs(origin.y) <= kMaxCoordinatePoints)) {
+    Note("shape beyond the coordinate range dropped");
+    return;
+  }
   if (gs_.clipped) {
     const Rect& c = gs_.clip;
     if (origin.x < c.x0 - 0.5 || origin.x > c.x1 + 0.5 || origin.y < c.y0 - 0.5 || origin.y > c.y1 + 0.5) return;

@@ -1,5 +1,6 @@
 #include "interchange/pdf/pdf_content_tokens.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -32,7 +33,8 @@ bool ContentTokens::Operand(const Token& token, struct Operand* out, int depth) 
       if (first != last && *first == '+') ++first;  // from_chars takes no plus sign
       double d = 0;
       if (std::from_chars(first, last, d).ec != std::errc()) d = std::strtod(v.c_str(), nullptr);
-      out->number = d > -1e30 && d < 1e30 ? d : 0;
+      // Huge numbers stay huge (the shape holding one is dropped later).
+      out->number = d == d ? std::clamp(d, -1e30, 1e30) : 0;
       return true;
     }
     case QPDFTokenizer::tt_name: {

@@ -16,6 +16,10 @@ inline constexpr size_t kMaxGraphicsStack = 256;
 inline constexpr size_t kMaxOperands = 64;
 inline constexpr int kMaxPages = 2000;
 inline constexpr size_t kMaxPathPoints = 4'000'000;                // one path
+// Shapes reaching beyond this many points from the page are dropped, as
+// the Illustrator reader drops its own: nothing sensible lies there, and
+// the model's float coordinates would lose their precision.
+inline constexpr double kMaxCoordinatePoints = 2.5e6;
 // Some producers write text sizes a thousand times too large; a text metres
 // high would hide the whole drawing.
 inline constexpr double kMaxTextPoints = 1000.0;
