@@ -9,6 +9,7 @@
 #include "interchange/dxf/dxf_converter.h"
 #include "interchange/hpgl/hpgl_converter.h"
 #include "interchange/metafile/metafile_converter.h"
+#include "interchange/pdf/pdf_converter.h"
 #include "interchange/safe_save.h"
 #include "interchange/svg/svg_converter.h"
 
@@ -52,6 +53,12 @@ std::vector<std::string> DrawingExtensions(bool forExport) {
   return out;
 }
 
+bool IsForeignDrawing(const std::string& path) {
+  const Format format = DrawingKindOf(path, false);
+  if (format == Format::kNone) return false;
+  return !IsNativeKind(format) || IsForeignPdfFile(path);
+}
+
 bool ImportFile(Drawing& drawing, const std::string& path, ImportReport* report) {
   drawing.SetLastError(u"");
   ImportReport scratch;
@@ -63,7 +70,8 @@ bool ImportFile(Drawing& drawing, const std::string& path, ImportReport* report)
   switch (format) {
     case Format::kNative:
     case Format::kTemplate:
-      ok = LoadPdf(path, drawing);
+      // Chosen by content: our own documents, or a PDF another program wrote.
+      ok = ImportPdfDocument(path, drawing, notes);
       break;
     case Format::kNone:
       break;

@@ -28,6 +28,11 @@ using NoticeHandler = std::function<void(std::u16string_view message)>;
 // converter.
 std::vector<std::string> DrawingExtensions(bool forExport);
 
+// Whether the file is read by a converter of a foreign format: any
+// extension but ours, and a ".pdf" or ".tpl" that another program wrote
+// (decided by its content). Saving such a drawing asks for a name.
+bool IsForeignDrawing(const std::string& path);
+
 // Reads the file into the drawing. False with the drawing's last-error text
 // set on failure; group ids are renumbered compactly either way. When
 // `report` is given it receives what the reader of a foreign file skipped

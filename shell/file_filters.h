@@ -12,8 +12,8 @@ inline constexpr std::string_view kOpenFilter =
     "Windows Metafile (WMF)|*.wmf|HPGL Plotter file (PLT)|*.plt|Scalable Vector Graphics (SVG)|*.svg||";
 
 inline constexpr std::string_view kImportFilter =
-    "All Vector Files|*.ai;*.dxf;*.emf;*.wmf;*.plt;*.svg|All Bitmaps|*.bmp;*.jpg;*.jpeg;*.gif;*.png;*.2bp|"
-    "Adobe Illustrator v10 (AI)|*.ai|AutoCAD 2002 (DXF)|*.dxf|Enhanced Metafile (EMF)|*.emf|"
+    "All Vector Files|*.ai;*.dxf;*.emf;*.wmf;*.pdf;*.plt;*.svg|All Bitmaps|*.bmp;*.jpg;*.jpeg;*.gif;*.png;*.2bp|"
+    "PDF Document (PDF)|*.pdf|Adobe Illustrator v10 (AI)|*.ai|AutoCAD 2002 (DXF)|*.dxf|Enhanced Metafile (EMF)|*.emf|"
     "Windows Metafile (WMF)|*.wmf|HPGL Plotter file (PLT)|*.plt|Scalable Vector Graphics (SVG)|*.svg|"
     "BMP Bitmap|*.bmp|JPG Image|*.jpg;*.jpeg|"
     "GIF Bitmap|*.gif|PNG Bitmap|*.png|2BP Bitmap|*.2bp||";

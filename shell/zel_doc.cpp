@@ -171,7 +171,7 @@ bool CZelDoc::OpenDocumentFile(const std::string& path) {
     // takes the picture's extension. Save proposes its name as a document.
     SetPathName("", std::u16string(kUntitled));
     proposedName_ = Utf16FromUtf8(ReplaceExtension(FileNameOf(path), "pdf"));
-  } else if (ok && !IsNativeKind(DrawingKindOf(path, false))) {
+  } else if (ok && IsForeignDrawing(path)) {
     // Writing a foreign format back loses what it cannot hold, so Save
     // never replaces the original: the document has no path yet and Save
     // asks for a name, proposing the original's as a PDF document.

@@ -6,7 +6,7 @@ set -e
 EDITOR_PACKAGES="
   build-essential cmake ninja-build pkg-config
   zlib1g-dev libdeflate-dev libfreetype-dev libfontconfig-dev
-  libjpeg62-turbo-dev libpng-dev libgif-dev
+  libjpeg62-turbo-dev libpng-dev libgif-dev libqpdf-dev
   libwxgtk3.2-dev libbenchmark-dev libgtest-dev libgmock-dev libexpat1-dev
   libssl-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2

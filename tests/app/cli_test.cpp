@@ -156,7 +156,7 @@ TEST(CliTest, FailuresPrintTheMessageAndLeaveTheOutputAlone) {
       {"--export " + Quote(out) + " " + Quote(dir / "missing.pdf"),
        "zel: " + (dir / "missing.pdf") + ": Failed to open file!\n"},
       {"--export " + Quote(out) + " " + Quote(dir / "foreign.pdf"),
-       "zel: " + (dir / "foreign.pdf") + ": Only PDF documents created by Orvane Draw can be opened!\n"},
+       "zel: " + (dir / "foreign.pdf") + ": This PDF file is damaged and cannot be read.\n"},
       {"--export " + Quote(dir / "out.dxf") + " " + Quote(dir / "binary.dxf"),
        "zel: " + (dir / "binary.dxf") + ": This is a binary DXF file. Only ASCII DXF files can be read.\n"},
       {"--export " + Quote(dir / "out.xyz") + " " + Quote(shapes),
@@ -172,7 +172,7 @@ TEST(CliTest, FailuresPrintTheMessageAndLeaveTheOutputAlone) {
       {"--export " + Quote(out) + " --page 0 " + Quote(shapes), "zel: --page needs a page number of 1 or more\n"},
       {"--export " + Quote(out), "zel: usage: zel --export OUT [--page N] IN\n"},
       {"--info " + Quote(dir / "foreign.pdf"),
-       "zel: " + (dir / "foreign.pdf") + ": Only PDF documents created by Orvane Draw can be opened!\n"},
+       "zel: " + (dir / "foreign.pdf") + ": This PDF file is damaged and cannot be read.\n"},
       {"--info " + Quote(dir / "missing.pdf"), "zel: " + (dir / "missing.pdf") + ": Failed to open file!\n"},
       {"--info", "zel: --info takes one file: zel --info IN\n"},
   };

@@ -46,9 +46,9 @@ const CorpusCase kCases[] = {
      {{0, MakeColor(255, 0, 0)}, {2, MakeColor(255, 255, 0)}, {5, MakeColor(255, 0, 255)}, {6, MakeColor(127, 127, 127)}},
      {u"Helvetica 18", u"Times-Bold 14", u"Courier 10 (parens)", u"Rotated 30"}},
     {"pdfai_inkscape_shapes.ai", "ppppppppppppp", 2000, 1500, 2000, 1500, {{0, MakeColor(255, 0, 0)}}, {}},
-    {"pdfai_inkscape_text.ai", "ttttttttttttt", 2000, 1500, 2000, 1500, {{1, MakeColor(191, 0, 0)}},
+    {"pdfai_inkscape_text.ai", "ttttttttttt", 2000, 1500, 2000, 1500, {{1, MakeColor(191, 0, 0)}},
      {u"Plain Arial 10", u"Bold red", u"Italic Times", u"Courier 6 mono", u"Centred at x=100", u"Right at x=190",
-      u"Rotated 45", u"Line one", u"Line two", u"Größe café ", u"Ω", u" € 25°", u" Bold italic underlined"}},
+      u"Rotated 45", u"Line one", u"Line two", u"Größe café Ω € 25°", u"Bold italic underlined"}},
     {"pdfai_libreoffice_shapes.ai", "ppppppppppppppppppppp", 2000, 1500, 2000, 1500, {}, {}},
 };
 

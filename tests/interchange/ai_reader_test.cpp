@@ -330,7 +330,9 @@ TEST(AiReader, HostilePdfContentIsBounded) {
 TEST(AiReader, PdfContentBeyondTheCoordinateRangeDropsItsShape) {
   Drawing d;
   ImportReport report;
-  ASSERT_TRUE(ReadText(PdfWithContent("0 0 m 1e39 0 l 10 10 l f\n0 0 m 10 0 l 10 10 l f\n"), d, &report));
+  // PDF numbers have no exponent: 10^39 is written out.
+  ASSERT_TRUE(ReadText(PdfWithContent("0 0 m 1" + std::string(39, '0') + " 0 l 10 10 l f\n0 0 m 10 0 l 10 10 l f\n"), d,
+                       &report));
   ASSERT_EQ(d.Count(), 1);
   EXPECT_TRUE(d.IsFinite());
   EXPECT_TRUE(Noted(report, "shape beyond the coordinate range dropped"));

@@ -88,8 +88,13 @@ TEST(FileDispatchTest, ReaderMessagesReachTheCaller) {
   TempDir dir;
   WriteFileBytes(dir / "foreign.pdf", "%PDF-1.4\n%%EOF\n");
   WriteFileBytes(dir / "empty.pdf", "");
+  WriteFileBytes(dir / "text.pdf", "no PDF at all\n");
   Drawing d;
+  // A PDF of another program goes to the foreign reader, which says what
+  // is wrong with it; what is no PDF at all is refused as before.
   EXPECT_FALSE(ImportFile(d, dir / "foreign.pdf"));
+  EXPECT_EQ(d.LastError(), u"This PDF file is damaged and cannot be read.");
+  EXPECT_FALSE(ImportFile(d, dir / "text.pdf"));
   EXPECT_EQ(d.LastError(), kNotOurDocument);
   EXPECT_FALSE(ImportFile(d, dir / "empty.pdf"));
   EXPECT_EQ(d.LastError(), kFailedToOpen);

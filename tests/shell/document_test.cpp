@@ -519,6 +519,28 @@ TEST_F(DocumentTest, SaveAfterOpeningAForeignFileAsksForANewPdf) {
   }
 }
 
+// A PDF another program wrote is a foreign drawing too: it opens with its
+// pages, untitled, and Save asks before anything replaces it; imported, its
+// shapes join the current page.
+TEST_F(DocumentTest, APdfOfAnotherProgramOpensUntitledAndImports) {
+  const std::string copy = dir_ + "/cairo_shapes.pdf";
+  fs::copy_file(std::string(ZEL_TEST_DATA) + "/pdf_import/cairo_shapes.pdf", copy, fs::copy_options::overwrite_existing);
+  const auto before = fs::file_size(copy);
+  ASSERT_TRUE(doc_->OpenDocumentFile(copy));
+  EXPECT_EQ(doc_->pathName(), "");
+  EXPECT_EQ(doc_->title(), u"cairo_shapes.pdf");
+  EXPECT_EQ(doc_->drawing().Count(), 13);
+  doc_->SetModifiedFlag(true);
+  ui_.files = {std::nullopt};
+  EXPECT_FALSE(doc_->SaveCommand());
+  ASSERT_EQ(ui_.dialogs.size(), 1u);
+  EXPECT_EQ(fs::file_size(copy), before);
+
+  const int shapes = doc_->drawing().Count();
+  EXPECT_TRUE(doc_->ImportFileIntoView(copy));
+  EXPECT_EQ(doc_->drawing().Count(), shapes + 13);
+}
+
 TEST_F(DocumentTest, ImportedPictureIsOneSelectedUndoableShapeAtTheViewCorner) {
   view_->OnCommand(cmd::kToolRectangle);
   ui_.files = {std::string(ZEL_TEST_DATA) + "/pictures/jpeg/jpeg_640x480.jpg"};

@@ -1,6 +1,8 @@
 // The main window's logic that needs no window: the toolbar choice, the page
 // indicator, the window's placement on the screen and what a dropped file
 // does.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "shell/drop_action.h"
@@ -75,6 +77,12 @@ TEST(DropAction, DrawingsOpenAndCtrlAddsPicturesAndVectorFiles) {
     EXPECT_EQ(ChooseDropAction(c.path, false), c.plain);
     EXPECT_EQ(ChooseDropAction(c.path, true), c.ctrl);
   }
+  // A PDF another program wrote is a drawing to add; ours holds pages.
+  const std::string foreign = std::string(ZEL_TEST_DATA) + "/pdf_import/cairo_shapes.pdf";
+  const std::string ours = std::string(ZEL_SOURCE_DIR) + "/examples/shapes.pdf";
+  EXPECT_EQ(ChooseDropAction(foreign, true), DropAction::kImport);
+  EXPECT_EQ(ChooseDropAction(ours, true), DropAction::kRefuse);
+  EXPECT_EQ(ChooseDropAction(foreign, false), DropAction::kOpen);
 }
 
 TEST(RecentFiles, NewestFirstWithoutRepeatsAndKeptInTheSettings) {
