@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/batch_convert.h"
+#include "batch/json_text.h"
 #include "interchange/file_dispatch.h"
 #include "interchange/file_kind.h"
 #include "interchange/picture/bitmap_export.h"
@@ -97,29 +98,6 @@ bool WritePicture(zel::Drawing& drawing, const std::string& out, int page, const
 
 // --- JSON ---------------------------------------------------------------------
 
-void JsonString(std::string& out, std::string_view utf8) {
-  out += '"';
-  for (char c : utf8) {
-    const auto b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (b < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", b);
-      out += buf;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
 
 void JsonNumber(std::string& out, float v) {
   char buf[32];
@@ -142,9 +120,9 @@ void JsonColor(std::string& out, zel::ColorRef c) {
 // A stored style value by its name; a value without one as its number.
 void JsonStyleName(std::string& out, int32_t v, std::initializer_list<std::pair<int32_t, const char*>> names) {
   for (const auto& [value, name] : names) {
-    if (v == value) return JsonString(out, name);
+    if (v == value) return zel::AppendJsonString(out, name);
   }
-  JsonString(out, std::to_string(v));
+  zel::AppendJsonString(out, std::to_string(v));
 }
 
 // What the style commands and sheets change: colours, line width, pen and
@@ -192,7 +170,7 @@ void ShapeJson(std::string& out, int index, const zel::Shape& shape) {
   const zel::PathContent* path = shape.path();
   const zel::TextContent* text = shape.text();
   const zel::ImageContent* image = shape.image();
-  JsonString(out, path ? "path" : text ? "text" : image ? "image" : "placeholder");
+  zel::AppendJsonString(out, path ? "path" : text ? "text" : image ? "image" : "placeholder");
   out += ",\"bounds\":{\"xmin\":";
   JsonNumber(out, shape.bounds.xmin);
   out += ",\"xmax\":";
@@ -212,11 +190,11 @@ void ShapeJson(std::string& out, int index, const zel::Shape& shape) {
   }
   if (text) {
     out += ",\"text\":";
-    JsonString(out, zel::ToUtf8(text->text));
+    zel::AppendJsonString(out, zel::ToUtf8(text->text));
     out += ",\"textType\":";
-    JsonString(out, text->paragraph() ? "paragraph" : "artistic");
+    zel::AppendJsonString(out, text->paragraph() ? "paragraph" : "artistic");
     out += ",\"font\":";
-    JsonString(out, zel::ToUtf8(text->faceName));
+    zel::AppendJsonString(out, zel::ToUtf8(text->faceName));
   }
   if (image) {
     out += ",\"pixels\":{\"width\":";
@@ -265,7 +243,7 @@ bool WriteDrawingJson(std::FILE* f, const zel::Drawing& drawing, const zel::Impo
   for (const std::string& line : report.Lines()) {
     if (!first) out += ',';
     first = false;
-    JsonString(out, line);
+    zel::AppendJsonString(out, line);
   }
   out += "]}\n";
   drain();

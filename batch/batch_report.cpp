@@ -1,27 +1,11 @@
 #include "batch/batch_report.h"
 
+#include "batch/json_text.h"
+
 #include <cmath>
 #include <cstdio>
 
 namespace zel {
-
-void AppendJsonString(std::string& out, std::string_view utf8) {
-  out += '"';
-  for (char c : utf8) {
-    const auto b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (b < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", b);
-      out += buf;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
 
 std::string BatchRecordJson(const std::string& path, const std::string& output, const BatchResult& r) {
   std::string j = "{\"path\":";

@@ -39,6 +39,4 @@ std::string BatchSummary(const BatchCounts& counts, double seconds);
 // The progress bar, one terminal line: bar, counts, rate and time left.
 std::string BatchProgressLine(const BatchCounts& counts, double seconds, int width);
 
-void AppendJsonString(std::string& out, std::string_view utf8);
-
 }  // namespace zel

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "interchange/ai/ai_reader_p.h"
+#include "interchange/point_lists.h"
 #include "docformat/font_names.h"
 #include "docformat/pdf_text.h"
 #include "model/shape.h"
@@ -81,18 +82,7 @@ void PadPoints(std::vector<PointF>& points) {
 std::unique_ptr<Shape> MakePathShape(const std::vector<std::vector<PointF>>& lists, const Paint& paint) {
   auto shape = std::make_unique<Shape>(KindPath);
   PathContent& path = *shape->path();
-  for (std::vector<PointF> points : lists) {
-    if (points.empty()) continue;
-    do {
-      points.push_back(points.back());
-    } while (points.size() % 3 != 0);
-    if (points.size() < 6) continue;
-    SubPath nodes;
-    for (size_t i = 0; i + 2 < points.size(); i += 3) {
-      nodes.push_back(PathNode{points[i], points[i + 1], points[i + 2], 0});
-    }
-    path.subPaths.push_back(std::move(nodes));
-  }
+  AppendPointLists(path, lists);
   if (paint.stroke) {
     path.penStyle = kPenSolid;
     path.lineWidth = std::clamp(paint.lineWidth, 0, 10);

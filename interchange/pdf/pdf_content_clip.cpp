@@ -11,25 +11,7 @@ namespace {
 
 using Poly = std::vector<PointF>;
 
-// The anchors of a list, curves flattened into straight pieces.
-Poly Flatten(const std::vector<PointF>& pts, int steps) {
-  Poly out;
-  if (pts.size() < 2) return out;
-  out.push_back(pts[1]);
-  for (size_t i = 1; i + 3 < pts.size(); i += 3) {
-    const PointF a = pts[i], c1 = pts[i + 1], c2 = pts[i + 2], b = pts[i + 3];
-    const bool straight = c1.x == a.x && c1.y == a.y && c2.x == b.x && c2.y == b.y;
-    if (!straight) {
-      for (int k = 1; k < steps; ++k) {
-        const double t = double(k) / steps, u = 1 - t;
-        out.push_back({float(u * u * u * a.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * b.x),
-                       float(u * u * u * a.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * b.y)});
-      }
-    }
-    out.push_back(b);
-  }
-  return out;
-}
+Poly Flatten(const std::vector<PointF>& pts, int steps) { return FlattenPointList<PointF>(pts, steps); }
 
 // A polyline in the lists' control order.
 std::vector<PointF> Linear(const Poly& poly) {

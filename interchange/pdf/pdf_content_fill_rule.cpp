@@ -20,21 +20,7 @@ struct P {
 using Poly = std::vector<P>;
 
 Poly Flatten(const std::vector<PointF>& pts, int steps) {
-  Poly out;
-  if (pts.size() < 2) return out;
-  out.push_back({pts[1].x, pts[1].y});
-  for (size_t i = 1; i + 3 < pts.size(); i += 3) {
-    const PointF a = pts[i], c1 = pts[i + 1], c2 = pts[i + 2], b = pts[i + 3];
-    const bool straight = c1.x == a.x && c1.y == a.y && c2.x == b.x && c2.y == b.y;
-    if (!straight) {
-      for (int k = 1; k < steps; ++k) {
-        const double t = double(k) / steps, u = 1 - t;
-        out.push_back({u * u * u * a.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * b.x,
-                       u * u * u * a.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * b.y});
-      }
-    }
-    out.push_back({b.x, b.y});
-  }
+  Poly out = FlattenPointList<P>(pts, steps);
   // Closed: the last point repeats the first.
   while (out.size() > 1 && out.back().x == out[0].x && out.back().y == out[0].y) out.pop_back();
   return out;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "interchange/pdf/pdf_content_p.h"
+#include "interchange/point_lists.h"
 #include "interchange/pdf/pdf_limits.h"
 #include "model/shape.h"
 
@@ -153,17 +154,7 @@ void Interpreter::AddPathShape(const std::vector<std::vector<PointF>>& input, bo
   }
   auto shape = std::make_unique<Shape>(KindPath);
   PathContent& path = *shape->path();
-  for (std::vector<PointF> points : *lists) {
-    if (points.empty()) continue;
-    do {
-      points.push_back(points.back());
-    } while (points.size() % 3 != 0);
-    if (points.size() < 6) continue;
-    SubPath nodes;
-    nodes.reserve(points.size() / 3);
-    for (size_t i = 0; i + 2 < points.size(); i += 3) nodes.push_back(PathNode{points[i], points[i + 1], points[i + 2], 0});
-    path.subPaths.push_back(std::move(nodes));
-  }
+  AppendPointLists(path, *lists);
   if (path.subPaths.empty()) return;
   if ((fill && gs_.fillAlpha < 1) || (stroke && gs_.strokeAlpha < 1)) Note("transparency approximated over white");
   const auto overWhite = [](ColorRef c, double alpha) {
