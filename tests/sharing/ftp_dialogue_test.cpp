@@ -22,23 +22,9 @@ namespace zel {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::ListenOnLoopback;
 using testing::ScratchDir;
 using testing::WriteWholeFile;
-
-int Listen(int& port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(fd, 2) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  port = ntohs(a.sin_port);
-  return fd;
-}
 
 void SendText(int fd, const std::string& s) {
   if (!s.empty()) (void)!::send(fd, s.data(), s.size(), MSG_NOSIGNAL);
@@ -71,7 +57,7 @@ class ScriptedServer {
         replies_(std::move(replies)),
         completion_(std::move(completion)),
         passiveHost_(std::move(passiveHost)) {
-    listener_ = Listen(port_);
+    listener_ = ListenOnLoopback(port_);
     thread_ = std::thread([this] { Serve(); });
   }
   ~ScriptedServer() {
@@ -105,7 +91,7 @@ class ScriptedServer {
       }
       if (line == "PASV") {
         int port = 0;
-        dataListener = Listen(port);
+        dataListener = ListenOnLoopback(port);
         SendText(fd, "227 Entering Passive Mode (" + passiveHost_ + "," + std::to_string(port / 256) + "," +
                          std::to_string(port % 256) + ")\r\n");
         continue;
